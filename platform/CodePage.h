@@ -1,0 +1,11 @@
+#pragma once
+// The single-byte code page of the exchange files: Windows-1252.
+#include <QByteArray>
+#include <QString>
+
+namespace CodePage {
+QByteArray toAnsi(const QString& text);    // a character it cannot hold becomes '?'
+QString fromAnsi(const QByteArray& bytes);
+// Text brought to a fixed width: left-aligned, blank-padded, cut; one byte per character.
+QByteArray field(const QString& text, int width);
+}  // namespace CodePage

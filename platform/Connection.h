@@ -1,0 +1,66 @@
+#pragma once
+// A database connection opened from an ADO-style connection string.
+//   "PROVIDER=SQLOLEDB;Server=S;Database =D;UId=U;Pwd=P;"  -> ODBC, driver RUVANTO_ODBC_DRIVER
+//                                                             (default FreeTDS); Server "sqlite"
+//                                                             opens the SQLite file named by Database
+//   "Provider=OraOLEDB.Oracle.1;Data Source=D;User Id=U;Password=P;" -> ODBC, driver RUVANTO_ODBC_ORACLE
+// Statements are written in SQL Server's dialect; adaptSql() rewrites them for
+// the engine actually connected. Every failure fills errors() and throws AppError.
+// The methods are virtual so that tests can record what a caller asks of a connection.
+#include "AppError.h"
+#include "ErrorCollection.h"
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+
+enum class Engine { None, SQLite, SqlServer, Oracle, PostgreSQL, Other };
+
+class Connection {
+public:
+    Connection();
+    virtual ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    virtual void open(const QString& connectionString);
+    virtual void close();
+    virtual int state() const;  // 0 closed, 1 open
+    QString connectionString() const { return m_connString; }
+
+    // ADO properties; kept and applied where the engine has an equivalent.
+    int cursorLocation() const { return m_cursorLocation; }
+    void setCursorLocation(int v) { m_cursorLocation = v; }
+    int commandTimeout() const { return m_commandTimeout; }
+    void setCommandTimeout(int seconds);
+    int isolationLevel() const { return m_isolationLevel; }
+    void setIsolationLevel(int level);  // 256 = read uncommitted
+    QString defaultDatabase() const { return m_defaultDatabase; }
+    virtual void setDefaultDatabase(const QString& name);
+
+    virtual void beginTrans();
+    virtual void commitTrans();
+    virtual void rollbackTrans();
+    // Runs a statement that returns no rows (a returned result is discarded).
+    virtual void execute(const QString& sql, long* recordsAffected = nullptr, int options = -1);
+
+    ErrorCollection& errors() { return m_errors; }
+    const ErrorCollection& errors() const { return m_errors; }
+
+    Engine engine() const { return m_engine; }
+    QSqlDatabase database() const;
+    // The SQL Server statement as the connected engine must receive it.
+    QString adaptSql(const QString& sql) const;
+
+    // Records an engine error in errors() and returns the exception to throw.
+    AppError fail(const QSqlError& error, const QString& source);
+
+protected:
+    QString m_connString;
+    QString m_qtName;  // QSqlDatabase connection name
+    Engine m_engine = Engine::None;
+    int m_cursorLocation = 2;
+    int m_commandTimeout = 30;
+    int m_isolationLevel = 4096;
+    QString m_defaultDatabase;
+    ErrorCollection m_errors;
+};

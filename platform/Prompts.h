@@ -1,0 +1,57 @@
+#pragma once
+// Every message box and input box of the program goes through here.
+// VB style numbers: buttons 0 OK, 1 OK+Cancel, 2 Abort+Retry+Ignore, 3 Yes+No+Cancel,
+// 4 Yes+No, 5 Retry+Cancel; icons 16 critical, 32 question, 48 exclamation, 64 information.
+// Answers: 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No.
+//   Gui      QMessageBox / QInputDialog with Spanish button texts.
+//   Scripted tests queue the answers and read back every prompt shown; a prompt
+//            without a queued answer fails loudly (AppError, and the log says so).
+//   Batch    the prompt is printed to stderr as "title: text"; error dialogs
+//            (Abort/Retry/Ignore) answer Abort, or Ignore when ignoreErrors is set;
+//            Yes/No questions answer No; OK+Cancel and Retry+Cancel answer Cancel;
+//            an input box answers its default.
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace Vb {
+enum Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum Style {
+    OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+    Critical = 16, Question = 32, Exclamation = 48, Information = 64
+};
+}  // namespace Vb
+
+namespace Prompts {
+enum class Mode { Gui, Scripted, Batch };
+
+struct Shown {
+    QString kind;   // "MsgBox" or "InputBox"
+    QString text;
+    QString title;
+    int buttons = 0;  // style & 7
+    int icon = 0;     // style & 0x70
+    int answer = 0;   // the answer given (0 for an input box)
+};
+
+void setMode(Mode mode);
+Mode mode();
+QString defaultTitle();  // "Ruvanto": the title of a box called without one
+
+int MsgBox(const QString& text, int style = 0, const QString& title = QString());
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+
+// Scripted mode.
+void queueAnswer(int answer);
+void queueText(const QString& text);
+// Called for each prompt before the queue is consulted; returning > 0 answers it.
+void setResponder(std::function<int(const Shown&)> responder);
+QList<Shown> log();
+void clearAll();  // queue, responder and log
+int pendingAnswers();
+
+// Batch mode.
+void setIgnoreErrors(bool ignore);
+bool errorShown();  // a critical or Abort/Retry/Ignore box was shown (exit status 1)
+void resetErrorShown();
+}  // namespace Prompts

@@ -1,0 +1,73 @@
+#pragma once
+// A result set as the routines of this program use it: client-side rows,
+// BOF/EOF, moves, fields by name (any case) or index, and for lock type 3 the
+// editing of single-table results written back to the base table.
+//   cursor types: 0 forward only, 2 dynamic (scrollable); lock types: 1 read only, 3 optimistic
+// A Null value is an invalid QVariant; an empty text is an empty QString.
+// Date and date-time columns read back as QDate / QDateTime.
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class Connection;
+class Recordset;
+
+class Field {
+public:
+    QString name() const { return m_name; }
+    QVariant value() const;
+    void setValue(const QVariant& v);  // only on an updatable open
+    bool isNull() const { return !value().isValid(); }
+    int definedSize() const { return m_definedSize; }
+    int type() const { return m_type; }  // ADO type: 3 int, 5 double, 7 date, 11 bool, 131 numeric, 135 timestamp, 200 text
+
+private:
+    friend class Recordset;
+    Recordset* m_rs = nullptr;
+    int m_index = 0;
+    QString m_name;
+    int m_definedSize = 0;
+    int m_type = 200;
+};
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    void open(const QString& sql, Connection& connection, int cursorType = 0, int lockType = 1, int options = -1);
+    void close();
+    int state() const;  // 0 closed, 1 open
+    QString source() const { return m_source; }
+    int cursorType() const { return m_cursorType; }
+    int lockType() const { return m_lockType; }
+
+    bool bof() const;
+    bool eof() const;
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+    long recordCount() const;  // -1 when unknown
+
+    int fieldCount() const;
+    Field& field(int index);            // 3265 when out of range
+    Field& field(const QString& name);  // any case; 3265 when unknown
+    QVariant value(const QString& name) { return field(name).value(); }
+    void setValue(const QString& name, const QVariant& v) { field(name).setValue(v); }
+
+    void addNew();
+    void update();  // writes the new or changed row; fails when it would touch no row or several
+
+private:
+    friend class Field;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QList<Field> m_fields;
+    QString m_source;
+    int m_cursorType = 0;
+    int m_lockType = 1;
+};
