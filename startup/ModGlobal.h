@@ -1,0 +1,52 @@
+#pragma once
+// The global module: start and end of the run, the program-wide settings, the
+// settings table and the number, text and file helpers.
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace ModGlobal {
+// Program-wide settings, one copy each for the run.
+extern QString gClaveEstacion;
+extern double gFlatToolbars;
+extern QString gCadenaDSN;
+extern QString gTablaConfiguracion;
+extern QString CantidadDecimales;
+extern bool UsaFacturaProforma;
+extern long gIdSesion;
+extern const QString FormatoFecha;  // "dd/mm/yy"
+extern const QString FormatoHora;   // "hh:mm"
+
+// Start of the run: command line, connection, settings. Returns false when no
+// connection was obtained (the caller then ends the program at once).
+bool IniciarSistema(const QString& commandLine);
+// The value of one @Name=value; parameter of a command line ("" when absent).
+QString ParametroLinea(const QString& commandLine, const QString& name);
+QString NombreServidor(const QString& server);
+void LeerParametrosGenerales();
+
+// Step 14 of the start-up: prepares the lookup request (connection string and
+// query-definition file path) and writes a missing query-definition file.
+// Set by the program before IniciarSistema; empty: nothing is prepared.
+extern std::function<void(const QString& programFolder, const QString& connString)> prepararConsultas;
+
+// Settings table.
+QString Cfg(const QString& Clave, QString& ValorAux);
+QString Cfg(const QString& Clave);
+void GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux = QString(),
+              bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"));
+
+// Number, text and file helpers.
+QVariant FormatoNumero(const QString& numero, const QVariant& decimales);
+QString LimpiarTexto(const QVariant& texto);
+bool ExisteArchivo(const QString& path);
+bool CopiarArchivo(const QString& source, const QString& destination);
+void GuardaTestigoRecepcion(const QString& path, const QString& tag, QString& folder);
+
+// Window icon and toolbar style; end of the run.
+void AsignarIcono(QWidget* window);
+void FinalizarSistema();
+void RegistrarEgreso();
+}  // namespace ModGlobal
