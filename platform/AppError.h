@@ -12,9 +12,14 @@ constexpr long ItemNotFound = 3265;     // item not found in the collection
 constexpr long NoCurrentRecord = 3021;  // BOF or EOF, or the row was deleted
 constexpr long ObjectClosed = 3704;     // operation not allowed on a closed object
 constexpr long DataConversion = 3421;   // value of the wrong type
+constexpr long BadFileName = 52;        // bad file name or number: no file open
 constexpr long FileNotFound = 53;
-constexpr long PathNotFound = 76;
+constexpr long DeviceIO = 57;
+constexpr long BadRecordLength = 59;
+constexpr long BadRecordNumber = 63;
 constexpr long PermissionDenied = 70;
+constexpr long PathFileAccess = 75;
+constexpr long PathNotFound = 76;
 constexpr long Cancelled = 32755;       // a common dialog was cancelled
 // OLE DB errors, negative as 32-bit numbers.
 constexpr long E_FAIL = static_cast<int32_t>(0x80004005u);

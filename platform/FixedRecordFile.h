@@ -2,7 +2,7 @@
 // A file read and written by record number with a fixed record length,
 // as the exchange and query-definition files are. Record k starts at byte
 // (k - 1) * length. Reading past the end gives NUL bytes. Failures raise AppError
-// (76 path not found, 70 permission denied, 53 file not found).
+// (76 path not found, 70 permission denied, 53 file not found; the source is the path).
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -29,6 +29,8 @@ public:
     qint64 nextRecord() const;
 
 private:
+    void openAs(const QString& path, int recordLength, QIODevice::OpenMode mode);
+
     QFile m_file;
     int m_recordLength = 0;
 };

@@ -1,0 +1,56 @@
+#include "CodePage.h"
+#include <QList>
+#include <array>
+
+namespace CodePage {
+namespace {
+// Bytes 0x80 to 0x9F of Windows-1252. The five bytes the code page leaves undefined
+// stand for the C1 control of the same number, as Windows itself converts them.
+constexpr std::array<char16_t, 32> High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char toByte(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (std::size_t i = 0; i < High.size(); ++i) {
+        if (High[i] == c)
+            return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+}  // namespace
+
+QByteArray toAnsi(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    // By code point, so a character outside the basic plane becomes one '?', not two.
+    for (uint c : text.toUcs4())
+        bytes.append(toByte(c));
+    return bytes;
+}
+
+QString fromAnsi(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        text.append(u >= 0x80 && u < 0xA0 ? QChar(High[u - 0x80]) : QChar(u));
+    }
+    return text;
+}
+
+QByteArray field(const QString& text, int width)
+{
+    if (width <= 0)
+        return QByteArray();
+    QByteArray bytes = toAnsi(text).left(width);
+    bytes.append(QByteArray(width - bytes.size(), ' '));
+    return bytes;
+}
+}  // namespace CodePage

@@ -1,0 +1,267 @@
+#include "Prompts.h"
+#include "AppError.h"
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+
+namespace Prompts {
+namespace {
+
+struct State {
+    Mode mode = Mode::Gui;
+    QList<int> answers;
+    QList<QString> texts;
+    std::function<int(const Shown&)> responder;
+    QList<Shown> log;
+    int unanswered = 0;
+    bool ignoreErrors = false;
+    bool errorShown = false;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+// Raised when a test let a prompt appear that it did not answer: the same number
+// VB gives an invalid procedure call, which no routine of the program handles specially.
+constexpr long UnansweredPrompt = 5;
+
+QString answerText(int answer)
+{
+    switch (answer) {
+    case Vb::OK: return QStringLiteral("Aceptar");
+    case Vb::Cancel: return QStringLiteral("Cancelar");
+    case Vb::Abort: return QStringLiteral("Anular");
+    case Vb::Retry: return QStringLiteral("Reintentar");
+    case Vb::Ignore: return QStringLiteral("Omitir");
+    case Vb::Yes: return QStringLiteral("Sí");
+    case Vb::No: return QStringLiteral("No");
+    }
+    return QString();
+}
+
+QMessageBox::StandardButton standardButton(int answer)
+{
+    switch (answer) {
+    case Vb::Cancel: return QMessageBox::Cancel;
+    case Vb::Abort: return QMessageBox::Abort;
+    case Vb::Retry: return QMessageBox::Retry;
+    case Vb::Ignore: return QMessageBox::Ignore;
+    case Vb::Yes: return QMessageBox::Yes;
+    case Vb::No: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon messageIcon(int icon)
+{
+    switch (icon) {
+    case Vb::Critical: return QMessageBox::Critical;
+    case Vb::Question: return QMessageBox::Question;
+    case Vb::Exclamation: return QMessageBox::Warning;
+    case Vb::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// What Escape and the close box answer. An error dialog has no Cancel: Escape means
+// "get me out of here", so it abandons the routine (Abort) rather than retrying or
+// carrying on past the failure. A Yes/No question without Cancel answers No.
+int escapeAnswer(int buttons)
+{
+    switch (buttons) {
+    case Vb::OKCancel:
+    case Vb::YesNoCancel:
+    case Vb::RetryCancel: return Vb::Cancel;
+    case Vb::AbortRetryIgnore: return Vb::Abort;
+    case Vb::YesNo: return Vb::No;
+    }
+    return Vb::OK;
+}
+
+int batchAnswer(int buttons)
+{
+    switch (buttons) {
+    case Vb::AbortRetryIgnore: return state().ignoreErrors ? Vb::Ignore : Vb::Abort;
+    case Vb::YesNo:
+    case Vb::YesNoCancel: return Vb::No;
+    }
+    return escapeAnswer(buttons);
+}
+
+// VB texts break lines with CR or CR LF; Qt's labels break only on LF.
+QString displayText(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+void printToStderr(const Shown& s)
+{
+    const QByteArray line = (s.title + QStringLiteral(": ") + displayText(s.text) + QLatin1Char('\n')).toLocal8Bit();
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+}
+
+[[noreturn]] void failUnanswered(Shown s, const QString& why)
+{
+    s.unanswered = true;
+    s.answer = 0;
+    state().log.append(s);
+    ++state().unanswered;
+    const QString message = QStringLiteral("Prompts: %1 for %2 \"%3: %4\"").arg(why, s.kind, s.title, s.text);
+    std::fputs((message + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    throw AppError(UnansweredPrompt, message, QStringLiteral("Prompts"));
+}
+
+int guiMsgBox(const Shown& s, int style)
+{
+    QMessageBox box(messageIcon(s.icon), s.title, displayText(s.text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);  // database messages may hold '<' and '&'
+    const QList<int> answers = answersFor(s.buttons);
+    QList<QPushButton*> buttons;
+    for (int a : answers) {
+        QPushButton* b = box.addButton(standardButton(a));
+        b->setText(answerText(a));
+        buttons.append(b);
+    }
+    const int defaultIndex = (style & 0x300) >> 8;
+    if (defaultIndex < buttons.size())
+        box.setDefaultButton(buttons.at(defaultIndex));
+    const int escape = escapeAnswer(s.buttons);
+    box.setEscapeButton(buttons.at(answers.indexOf(escape)));
+    box.exec();
+    const int clicked = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return clicked >= 0 ? answers.at(clicked) : escape;
+}
+
+QString guiInputBox(const Shown& s)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(s.title);
+    dialog.setLabelText(displayText(s.text));
+    dialog.setTextValue(s.defaultText);
+    dialog.setOkButtonText(answerText(Vb::OK));
+    dialog.setCancelButtonText(answerText(Vb::Cancel));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+int scriptedMsgBox(const Shown& s)
+{
+    State& st = state();
+    int answer = st.responder ? st.responder(s) : 0;
+    if (answer <= 0) {
+        if (st.answers.isEmpty())
+            failUnanswered(s, QStringLiteral("no answer queued"));
+        answer = st.answers.takeFirst();
+    }
+    if (!answersFor(s.buttons).contains(answer))
+        failUnanswered(s, QStringLiteral("answer %1 is not a button").arg(answer));
+    return answer;
+}
+
+QString scriptedInputBox(const Shown& s)
+{
+    State& st = state();
+    const int answer = st.responder ? st.responder(s) : 0;
+    if (answer == Vb::OK)
+        return s.defaultText;
+    if (answer == Vb::Cancel)
+        return QString();
+    if (st.texts.isEmpty())
+        failUnanswered(s, QStringLiteral("no text queued"));
+    return st.texts.takeFirst();
+}
+
+}  // namespace
+
+void setMode(Mode mode) { state().mode = mode; }
+Mode mode() { return state().mode; }
+QString defaultTitle() { return QStringLiteral("Ruvanto"); }
+
+QList<int> answersFor(int buttons)
+{
+    switch (buttons) {
+    case Vb::OKCancel: return {Vb::OK, Vb::Cancel};
+    case Vb::AbortRetryIgnore: return {Vb::Abort, Vb::Retry, Vb::Ignore};
+    case Vb::YesNoCancel: return {Vb::Yes, Vb::No, Vb::Cancel};
+    case Vb::YesNo: return {Vb::Yes, Vb::No};
+    case Vb::RetryCancel: return {Vb::Retry, Vb::Cancel};
+    }
+    return {Vb::OK};
+}
+
+int MsgBox(const QString& text, int style, const QString& title)
+{
+    Shown s;
+    s.kind = QStringLiteral("MsgBox");
+    s.text = text;
+    s.title = title.isEmpty() ? defaultTitle() : title;
+    s.buttons = style & 7;
+    if (s.buttons > Vb::RetryCancel)
+        s.buttons = Vb::OKOnly;  // 6 and 7 are no button set: VB shows OK
+    s.icon = style & 0x70;
+    State& st = state();
+    if (s.icon == Vb::Critical || s.buttons == Vb::AbortRetryIgnore)
+        st.errorShown = true;
+    switch (st.mode) {
+    case Mode::Gui: return guiMsgBox(s, style);
+    case Mode::Batch:
+        printToStderr(s);
+        s.answer = batchAnswer(s.buttons);
+        break;
+    case Mode::Scripted: s.answer = scriptedMsgBox(s); break;
+    }
+    st.log.append(s);
+    return s.answer;
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    Shown s;
+    s.kind = QStringLiteral("InputBox");
+    s.text = prompt;
+    s.title = title.isEmpty() ? defaultTitle() : title;
+    s.buttons = Vb::OKCancel;
+    s.defaultText = defaultText;
+    State& st = state();
+    switch (st.mode) {
+    case Mode::Gui: return guiInputBox(s);
+    case Mode::Batch:
+        printToStderr(s);
+        s.reply = defaultText;
+        break;
+    case Mode::Scripted: s.reply = scriptedInputBox(s); break;
+    }
+    st.log.append(s);
+    return s.reply;
+}
+
+void queueAnswer(int answer) { state().answers.append(answer); }
+void queueText(const QString& text) { state().texts.append(text); }
+void setResponder(std::function<int(const Shown&)> responder) { state().responder = std::move(responder); }
+QList<Shown> log() { return state().log; }
+
+void clearAll()
+{
+    State& st = state();
+    st.answers.clear();
+    st.texts.clear();
+    st.responder = nullptr;
+    st.log.clear();
+    st.unanswered = 0;
+}
+
+int pendingAnswers() { return state().answers.size() + state().texts.size(); }
+int unansweredCount() { return state().unanswered; }
+
+void setIgnoreErrors(bool ignore) { state().ignoreErrors = ignore; }
+bool errorShown() { return state().errorShown; }
+void resetErrorShown() { state().errorShown = false; }
+
+}  // namespace Prompts
