@@ -1,6 +1,7 @@
 #pragma once
 // The global module: start and end of the run, the program-wide settings, the
 // settings table and the number, text and file helpers.
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -16,8 +17,13 @@ extern QString gTablaConfiguracion;
 extern QString CantidadDecimales;
 extern bool UsaFacturaProforma;
 extern long gIdSesion;
-extern const QString FormatoFecha;  // "dd/mm/yy"
-extern const QString FormatoHora;   // "hh:mm"
+// The time-stamp formats day/month/two-digit year and 24-hour hours:minutes,
+// written for QDateTime::toString.
+extern const QString FormatoFecha;  // "dd/MM/yy"
+extern const QString FormatoHora;   // "HH:mm"
+
+// The clock of the time stamps (TESTIGO folders, end of access); tests replace it.
+extern QDateTime (*ahora)();
 
 // Start of the run: command line, connection, settings. Returns false when no
 // connection was obtained (the caller then ends the program at once).
