@@ -1,12 +1,6 @@
 #include "Pasos.h"
 #include "Prompts.h"
 
-namespace {
-// VB's "Automation error": a failure raised inside a component rather than by one of
-// the program's own numbered errors, which is what a library exception is here.
-constexpr long ComponentFailure = 440;
-}  // namespace
-
 Pasos::Pasos(Handler handler) : m_handler(std::move(handler)) {}
 
 Pasos Pasos::omitir() { return Pasos(Handler()); }
@@ -40,8 +34,10 @@ AppError Pasos::asAppError(std::exception_ptr e)
     } catch (const AppError& error) {
         return error;
     } catch (const std::exception& error) {
-        return AppError(ComponentFailure, QString::fromLocal8Bit(error.what()));
+        // VB's "Automation error": a failure raised inside a component rather than one
+        // of the program's own numbered errors, which is what a library exception is.
+        return AppError(ErrNum::ComponentFailure, QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        return AppError(ComponentFailure, QStringLiteral("Error desconocido"));
+        return AppError(ErrNum::ComponentFailure, QStringLiteral("Error desconocido"));
     }
 }

@@ -20,7 +20,8 @@ public:
     bool left() const { return m_left; }
     int lastAnswer() const { return m_lastAnswer; }
 
-    // Any exception as the AppError a handler receives.
+    // Any exception as the AppError a handler receives: an AppError unchanged, a
+    // std::exception as number 440 (ErrNum::ComponentFailure) with its what() text.
     static AppError asAppError(std::exception_ptr e);
 
 private:

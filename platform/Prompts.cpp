@@ -26,10 +26,6 @@ State& state()
     return s;
 }
 
-// Raised when a test let a prompt appear that it did not answer: the same number
-// VB gives an invalid procedure call, which no routine of the program handles specially.
-constexpr long UnansweredPrompt = 5;
-
 QString answerText(int answer)
 {
     switch (answer) {
@@ -115,7 +111,8 @@ void printToStderr(const Shown& s)
     const QString message = QStringLiteral("Prompts: %1 for %2 \"%3: %4\"").arg(why, s.kind, s.title, s.text);
     std::fputs((message + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
-    throw AppError(UnansweredPrompt, message, QStringLiteral("Prompts"));
+    // VB's invalid procedure call: a number no routine of the program treats specially.
+    throw AppError(ErrNum::InvalidCall, message, QStringLiteral("Prompts"));
 }
 
 int guiMsgBox(const Shown& s, int style)

@@ -95,7 +95,7 @@ void TestPasos::libraryExceptionReachesHandlerAsAppError()
         return int(Vb::Ignore);
     });
     QVERIFY(p([] { throw std::out_of_range("index 7 out of range"); }));
-    QCOMPARE(number, 440L);
+    QCOMPARE(number, ErrNum::ComponentFailure);
     QCOMPARE(description, QStringLiteral("index 7 out of range"));
 }
 

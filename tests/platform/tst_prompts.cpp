@@ -125,7 +125,7 @@ void TestPrompts::scriptedPromptWithoutAnswerFailsLoudly()
         number = e.number;
         QVERIFY(e.description.contains("Proceso Finalizado"));
     }
-    QCOMPARE(number, 5L);
+    QCOMPARE(number, ErrNum::InvalidCall);
     QCOMPARE(Prompts::unansweredCount(), 1);
     QVERIFY(prompts.last().unanswered);
     QCOMPARE(prompts.lastText(), QStringLiteral("Proceso Finalizado"));
