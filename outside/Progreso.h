@@ -1,13 +1,23 @@
 #pragma once
-// The modal progress window with its cancel button.
+// The modal progress window with its cancel button. The window appears only in a
+// GUI run: in batch mode, or with no QApplication, the steps run without one (a
+// cancel hook still answers them).
 #include <QString>
 #include <functional>
 
 namespace Progreso {
-void MostrarProgreso(const QString& message, bool flag);
-// One step; returns true (and sets cancel) when the user asked to cancel.
-bool AvanzarProgreso(bool& cancel, const QString& t1 = QString(), const QString& t2 = QString(), const QString& t3 = QString());
+// Opens the window with the message, or shows the new message in the open one.
+// cancelable: the window offers its "Cancelar" button.
+void MostrarProgreso(const QString& message, bool cancelable);
+// One step: shows the three texts and lets the window answer the user (at most every
+// 50 ms, so long runs stay cheap). Returns true, and sets cancel, when the user asked
+// to cancel since the last step; the request is then spent. A step while the window is
+// closed shows nothing.
+bool AvanzarProgreso(bool& cancel, const QString& t1 = QString(), const QString& t2 = QString(),
+                     const QString& t3 = QString());
 void CerrarProgreso();
+// Milliseconds since the window was opened; -1 while it is closed.
+qint64 Transcurrido();
 // Tests: called at every step with the step count since MostrarProgreso; true asks to cancel.
 void setCancelHook(std::function<bool(int step)> hook);
-}
+}  // namespace Progreso

@@ -1,0 +1,302 @@
+#include "Utiles.h"
+#include "Entorno.h"
+#include "Progreso.h"
+#include "Prompts.h"
+#include "VbText.h"
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTime>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+namespace Utiles {
+namespace {
+
+bool esSeparador(QChar c, QChar decimal) { return c == QLatin1Char('.') || c == QLatin1Char(',') || c == decimal; }
+
+// Exact decimal rounding of digits to four places, half to even, as a scaled integer.
+// Returns nullopt when the integer part is too long for it.
+std::optional<long long> diezMilesimos(QString entera, const QString& fraccion)
+{
+    while (entera.size() > 1 && entera.startsWith(QLatin1Char('0')))
+        entera.remove(0, 1);
+    if (entera.size() > 14)
+        return std::nullopt;
+    const QString cuatro = (fraccion + QStringLiteral("0000")).left(4);
+    long long valor = (entera.isEmpty() ? 0 : entera.toLongLong()) * 10000 + cuatro.toLongLong();
+    const QString resto = fraccion.mid(4);
+    if (!resto.isEmpty()) {
+        const bool masDeMedio = resto.at(0) > QLatin1Char('5')
+            || (resto.at(0) == QLatin1Char('5') && resto.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]"))));
+        const bool medio = resto.at(0) == QLatin1Char('5') && !masDeMedio;
+        if (masDeMedio || (medio && valor % 2 != 0))
+            ++valor;
+    }
+    return valor;
+}
+
+// The customer-key rotation of position i (0-based) within the 94 printable characters.
+int giro(int i) { return (7 + 11 * i) % 94; }
+
+QChar rotar(QChar c, int amount)
+{
+    const int code = c.unicode();
+    if (code < 33 || code > 126)
+        return c;
+    return QChar(33 + ((code - 33 + amount) % 94 + 94) % 94);
+}
+
+std::function<std::optional<QDate>()>& fechaScripted()
+{
+    static std::function<std::optional<QDate>()> answer;
+    return answer;
+}
+
+bool hayPantalla() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+std::optional<QDate> dialogoFecha(QWidget* parent, const QDate& inicial)
+{
+    QDialog dialog(parent ? parent : QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("ElegirFecha"));
+    dialog.setWindowTitle(QStringLiteral("Elegir Fecha"));
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setObjectName(QStringLiteral("calendario"));
+    calendar->setGridVisible(true);
+    calendar->setSelectedDate(inicial);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // A double click or Enter on a day picks it, as in any date picker.
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return calendar->selectedDate();
+}
+
+}  // namespace
+
+QVariant SinNulo(const QVariant& value) { return value.isNull() ? QVariant(QString()) : value; }
+
+QString SinNuloTexto(const QVariant& value) { return VbText::str(SinNulo(value)); }
+
+double ValorNumerico(const QString& text)
+{
+    const QString s = text.trimmed();
+    int i = 0;
+    bool negativo = false;
+    if (i < s.size() && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) {
+        negativo = s.at(i) == QLatin1Char('-');
+        ++i;
+        while (i < s.size() && s.at(i).isSpace())
+            ++i;
+    }
+    const QChar decimal = VbText::decimalSeparator();
+    // The run of digits and separators the number is made of.
+    int fin = i;
+    while (fin < s.size() && ((s.at(fin).isDigit() && s.at(fin).unicode() < 128) || esSeparador(s.at(fin), decimal)))
+        ++fin;
+    const QString run = s.mid(i, fin - i);
+    int punto = -1;
+    for (int k = run.size() - 1; k >= 0 && punto < 0; --k) {
+        const QChar c = run.at(k);
+        if (c == QLatin1Char('.') || c == decimal)
+            punto = k;
+    }
+    QString entera, fraccion;
+    for (int k = 0; k < run.size(); ++k) {
+        const QChar c = run.at(k);
+        if (punto >= 0 && k > punto) {
+            if (!c.isDigit())
+                break;  // a separator after the decimal point ends the number
+            fraccion += c;
+        } else if (c.isDigit()) {
+            entera += c;
+        }
+    }
+    if (entera.isEmpty() && fraccion.isEmpty())
+        return 0;
+    double valor;
+    if (const auto escalado = diezMilesimos(entera, fraccion))
+        valor = static_cast<double>(*escalado) / 10000.0;
+    else
+        valor = std::round((entera + QLatin1Char('.') + fraccion).toDouble() * 10000.0) / 10000.0;
+    if (valor == 0)
+        return 0;  // no "-0"
+    return negativo ? -valor : valor;
+}
+
+long long ValorEntero(const QString& text)
+{
+    const double v = std::nearbyint(ValorNumerico(text));  // the default rounding: half to even
+    if (v >= static_cast<double>(std::numeric_limits<long long>::max()))
+        return std::numeric_limits<long long>::max();
+    if (v <= static_cast<double>(std::numeric_limits<long long>::min()))
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(v);
+}
+
+QString AjustarDerecha(const QString& text, int width)
+{
+    if (width <= 0)
+        return QString();
+    return text.size() >= width ? text : text.rightJustified(width, QLatin1Char(' '));
+}
+
+QString AjustarIzquierda(const QString& text, int width)
+{
+    if (width <= 0)
+        return QString();
+    return text.leftJustified(width, QLatin1Char(' '), true);
+}
+
+QString FormatoCodigo(const QString& text, int width)
+{
+    if (width <= 0)
+        return text;
+    const QString code = text.trimmed();
+    if (code.isEmpty())
+        return QString();
+    return AjustarDerecha(code, width);
+}
+
+QString QuitarCaracteres(const QString& text, QChar c1, std::optional<QChar> c2, std::optional<QChar> c3)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c != c1 && (!c2 || c != *c2) && (!c3 || c != *c3))
+            result += c;
+    }
+    return result;
+}
+
+QString Reemplazar(const QString& text, const QString& find, const QString& replacement)
+{
+    if (find.isEmpty())
+        return text;
+    return QString(text).replace(find, replacement, Qt::CaseSensitive);
+}
+
+QString ReemplazarTexto(const QString& text, const QString& find, const QString& replacement)
+{
+    if (find.isEmpty())
+        return text;
+    return QString(text).replace(find, replacement, Qt::CaseInsensitive);
+}
+
+QString AgregarSeparador(const QString& folder)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+void PartesRuta(const QString& path, QString& folder, QString& name, QString& extension)
+{
+    const int barra = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    folder = path.left(barra + 1);
+    const QString archivo = path.mid(barra + 1);
+    const int punto = archivo.lastIndexOf(QLatin1Char('.'));
+    name = punto < 0 ? archivo : archivo.left(punto);
+    extension = punto < 0 ? QString() : archivo.mid(punto + 1);
+}
+
+int ContarPalabras(const QString& text)
+{
+    return static_cast<int>(text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+}
+
+QString CodificarClave(const QString& key)
+{
+    QString result = key;
+    for (int i = 0; i < result.size(); ++i)
+        result[i] = rotar(result.at(i), giro(i));
+    return result;
+}
+
+QString DecodificarClave(const QString& stored)
+{
+    QString result = stored;
+    for (int i = 0; i < result.size(); ++i)
+        result[i] = rotar(result.at(i), -giro(i));
+    return result;
+}
+
+QString ElegirFecha(QWidget* parent, const QString& initial)
+{
+    const QDateTime dada = VbText::parseDate(initial);
+    const QDate inicial = dada.isValid() ? dada.date() : QDate::currentDate();
+    std::optional<QDate> elegida;
+    if (fechaScripted())
+        elegida = fechaScripted()();
+    else if (Prompts::mode() != Prompts::Mode::Batch && hayPantalla())
+        elegida = dialogoFecha(parent, inicial);
+    if (!elegida || !elegida->isValid())
+        return QString();
+    return elegida->toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void setFechaScriptedAnswer(std::function<std::optional<QDate>()> answer) { fechaScripted() = std::move(answer); }
+
+QString TextoEstado()
+{
+    const qint64 segundos = std::max<qint64>(Progreso::Transcurrido(), 0) / 1000;
+    return QStringLiteral("Tiempo transcurrido: ") + QTime(0, 0).addSecs(static_cast<int>(segundos)).toString(QStringLiteral("HH:mm:ss"));
+}
+
+int MostrarError(const AppError& error, int buttons, const QString& routine)
+{
+    int style = buttons < 0 ? Vb::AbortRetryIgnore | Vb::Critical : buttons;
+    if ((style & 0x70) == 0)
+        style |= Vb::Critical;
+    QString numero = QString::number(error.number);
+    if (error.number < 0)  // OLE DB numbers read better in hexadecimal
+        numero += QStringLiteral(" (0x%1)").arg(QString::number(static_cast<quint32>(error.number), 16).toUpper());
+    QString text = QStringLiteral("Error N° ") + numero + QLatin1Char('\n') + error.description;
+    if (!error.source.isEmpty())
+        text += QStringLiteral("\nOrigen: ") + error.source;
+    if (!routine.isEmpty())
+        text += QStringLiteral("\nRutina: ") + routine;
+    const int answer = Prompts::MsgBox(text, style, QStringLiteral("Error"));
+    if (answer == Vb::Retry || answer == Vb::Ignore)
+        return answer;
+    return Vb::Abort;
+}
+
+// Brings the window within its screen, so that it never opens out of reach.
+void PrepararVentana(QWidget* window, int) { Entorno::AjustarVentana(window); }
+
+// Brings a window that has just opened to the front.
+void AlAbrirVentana(QWidget* window, const QString&)
+{
+    if (window && window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+// Nothing to do when a window closes: no window state is kept between runs.
+void AlCerrarVentana(QWidget*, const QString&) {}
+
+// Called after a failure: takes back any wait cursor the interrupted routine had set,
+// so that the user is not left with an hourglass. Gives back the value unchanged.
+QVariant Restablecer(int, const QVariant& value)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+    return value;
+}
+
+}  // namespace Utiles
