@@ -5,15 +5,17 @@
 //                                                             opens the SQLite file named by Database
 //   "Provider=OraOLEDB.Oracle.1;Data Source=D;User Id=U;Password=P;" -> ODBC, driver RUVANTO_ODBC_ORACLE
 // Statements are written in SQL Server's dialect; adaptSql() rewrites them for
-// the engine actually connected. Every failure fills errors() and throws AppError.
+// the engine actually connected. Every engine failure replaces the content of
+// errors() with its entry (as ADO's error collection does) and throws AppError.
 // The methods are virtual so that tests can record what a caller asks of a connection.
 #include "AppError.h"
+#include "DbEngine.h"
+#include "DbSchema.h"
 #include "ErrorCollection.h"
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
-
-enum class Engine { None, SQLite, SqlServer, Oracle, PostgreSQL, Other };
+#include <memory>
 
 class Connection {
 public:
@@ -31,16 +33,18 @@ public:
     int cursorLocation() const { return m_cursorLocation; }
     void setCursorLocation(int v) { m_cursorLocation = v; }
     int commandTimeout() const { return m_commandTimeout; }
-    void setCommandTimeout(int seconds);
+    void setCommandTimeout(int seconds);  // SQLite: how long to wait for a locked database
     int isolationLevel() const { return m_isolationLevel; }
     void setIsolationLevel(int level);  // 256 = read uncommitted
     QString defaultDatabase() const { return m_defaultDatabase; }
-    virtual void setDefaultDatabase(const QString& name);
+    virtual void setDefaultDatabase(const QString& name);  // SQL Server: USE name
 
     virtual void beginTrans();
     virtual void commitTrans();
     virtual void rollbackTrans();
-    // Runs a statement that returns no rows (a returned result is discarded).
+    // Runs a statement that returns no rows (a returned result is discarded). On SQLite
+    // a script of several statements separated by ";" runs statement by statement and
+    // recordsAffected is their sum; -1 when no statement reports a count.
     virtual void execute(const QString& sql, long* recordsAffected = nullptr, int options = -1);
 
     ErrorCollection& errors() { return m_errors; }
@@ -50,9 +54,16 @@ public:
     QSqlDatabase database() const;
     // The SQL Server statement as the connected engine must receive it.
     QString adaptSql(const QString& sql) const;
+    // Tables and views as the engine describes them (cached until a schema change).
+    DbSchema& schema() { return m_schema; }
 
     // Records an engine error in errors() and returns the exception to throw.
     AppError fail(const QSqlError& error, const QString& source);
+    // Records an error found by this layer itself (a connection that cannot be made,
+    // a row that cannot be located) and returns the exception to throw.
+    AppError fail(const ErrorItem& item);
+    // Lets a result set find out whether its connection still exists.
+    std::weak_ptr<const int> lifeToken() const { return m_life; }
 
 protected:
     QString m_connString;
@@ -63,4 +74,13 @@ protected:
     int m_isolationLevel = 4096;
     QString m_defaultDatabase;
     ErrorCollection m_errors;
+
+private:
+    void closeDatabase();
+    void requireOpen(const QString& source) const;
+    void applySessionSettings();
+    void run(const QString& statement);
+    QString m_password;  // kept out of every error description
+    DbSchema m_schema;
+    std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
 };

@@ -3,8 +3,14 @@
 // BOF/EOF, moves, fields by name (any case) or index, and for lock type 3 the
 // editing of single-table results written back to the base table.
 //   cursor types: 0 forward only, 2 dynamic (scrollable); lock types: 1 read only, 3 optimistic
+// All rows are read into memory on open (a client cursor), so every cursor type can
+// move both ways and recordCount() is always known.
 // A Null value is an invalid QVariant; an empty text is an empty QString.
-// Date and date-time columns read back as QDate / QDateTime.
+// Date and date-time columns read back as QDate / QDateTime; a day-first text
+// ("dd/mm/yyyy [hh:mm[:ss]]") assigned to one is stored as that date.
+// Errors: 3704 on a closed result set, 3705 open when already open, 3021 no current row,
+// 3265 unknown field, 3251 assignment on a read-only open, 3421 a value the column
+// cannot take; engine failures carry the numbers of Connection::fail().
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -20,7 +26,8 @@ public:
     void setValue(const QVariant& v);  // only on an updatable open
     bool isNull() const { return !value().isValid(); }
     int definedSize() const { return m_definedSize; }
-    int type() const { return m_type; }  // ADO type: 3 int, 5 double, 7 date, 11 bool, 131 numeric, 135 timestamp, 200 text
+    int type() const { return m_type; }  // ADO type: 3 int, 20 bigint, 5 double, 7 date, 11 bool, 131 numeric,
+                                         // 135 timestamp, 200 text, 201 long text, 205 binary
 
 private:
     friend class Recordset;
@@ -59,11 +66,20 @@ public:
     QVariant value(const QString& name) { return field(name).value(); }
     void setValue(const QString& name, const QVariant& v) { field(name).setValue(v); }
 
+    // Editing (lock type 3): an assignment starts the edit of the current row, addNew()
+    // that of a new one; update() writes it (moving to another row writes it first).
+    // An update that would touch no row or more than one fails and changes nothing;
+    // the edit then stays pending, so the caller may correct it and update again.
     void addNew();
-    void update();  // writes the new or changed row; fails when it would touch no row or several
+    void update();
+    void cancelUpdate();  // forgets the pending edit; close() does the same
 
 private:
     friend class Field;
+    QVariant valueAt(int column) const;
+    void setValueAt(int column, const QVariant& v);
+    void requireOpen() const;
+    void requireCurrent() const;
     struct Impl;
     std::unique_ptr<Impl> d;
     QList<Field> m_fields;

@@ -1,0 +1,248 @@
+#include "Connection.h"
+#include "DbError.h"
+#include "DbProvider.h"
+#include "DbStatement.h"
+#include "SqlDialect.h"
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <climits>
+
+namespace {
+const QString kSource = QStringLiteral("ADODB.Connection");
+QAtomicInt g_connectionCounter;
+
+Engine detectEngine(const QSqlDatabase& db)
+{
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        return Engine::SQLite;
+    if (db.driverName() == QLatin1String("QPSQL"))
+        return Engine::PostgreSQL;
+    switch (db.driver()->dbmsType()) {
+    case QSqlDriver::MSSqlServer:
+    case QSqlDriver::Sybase: return Engine::SqlServer;
+    case QSqlDriver::Oracle: return Engine::Oracle;
+    case QSqlDriver::PostgreSQL: return Engine::PostgreSQL;
+    default: break;
+    }
+    // Qt does not name SQLite behind ODBC; the engine answers for itself.
+    QSqlQuery probe(db);
+    if (probe.exec(QStringLiteral("SELECT sqlite_version()")) && probe.next())
+        return Engine::SQLite;
+    return Engine::Other;
+}
+
+QString isolationName(int level)
+{
+    switch (level) {
+    case 256: return QStringLiteral("READ UNCOMMITTED");
+    case 4096: return QStringLiteral("READ COMMITTED");
+    case 65536: return QStringLiteral("REPEATABLE READ");
+    case 1048576: return QStringLiteral("SERIALIZABLE");
+    default: return QString();
+    }
+}
+
+bool changesSchema(const QString& statement)
+{
+    const QString w = DbStatement::firstWord(statement);
+    return w == QLatin1String("CREATE") || w == QLatin1String("ALTER") || w == QLatin1String("DROP");
+}
+}  // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection() { closeDatabase(); }
+
+void Connection::open(const QString& connectionString)
+{
+    closeDatabase();
+    m_connString = connectionString;
+    const DbTarget target = DbProvider::resolve(connectionString);
+    m_password = target.password;
+    if (!target.ok)
+        throw fail(target.error);
+    if (!QSqlDatabase::isDriverAvailable(target.qtDriver)) {
+        ErrorItem item{DbErrNum::ProviderNotFound,
+                       QStringLiteral("The Qt SQL driver %1 is not installed.").arg(target.qtDriver), kSource,
+                       QStringLiteral("IM002"), 0};
+        throw fail(item);
+    }
+    m_qtName = QStringLiteral("ruvanto-connection-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(target.qtDriver, m_qtName);
+        db.setDatabaseName(target.databaseName);
+        db.setConnectOptions(target.options);
+        if (!db.open()) {
+            const QSqlError error = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_qtName);
+            m_qtName.clear();
+            m_engine = Engine::None;
+            throw fail(error, kSource);
+        }
+        m_engine = detectEngine(db);
+    }
+    try {
+        applySessionSettings();
+    } catch (...) {
+        closeDatabase();
+        throw;
+    }
+}
+
+void Connection::close() { closeDatabase(); }
+
+void Connection::closeDatabase()
+{
+    if (m_qtName.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_qtName);
+    m_qtName.clear();
+    m_engine = Engine::None;
+    m_schema.forget();
+    m_life = std::make_shared<const int>(0);  // result sets opened before no longer reach it
+}
+
+int Connection::state() const { return !m_qtName.isEmpty() && database().isOpen() ? 1 : 0; }
+
+QSqlDatabase Connection::database() const
+{
+    return m_qtName.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(m_qtName, false);
+}
+
+void Connection::requireOpen(const QString& source) const
+{
+    if (state() == 0)
+        throw AppError(ErrNum::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+                       source);
+}
+
+void Connection::run(const QString& statement)
+{
+    QSqlQuery q(database());
+    if (!q.exec(statement))
+        throw fail(q.lastError(), kSource);
+}
+
+void Connection::applySessionSettings()
+{
+    const QString isolation = isolationName(m_isolationLevel);
+    switch (m_engine) {
+    case Engine::SQLite: {
+        const long long ms = m_commandTimeout <= 0 ? INT_MAX : qMin<long long>(INT_MAX, m_commandTimeout * 1000LL);
+        run(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+        run(QStringLiteral("PRAGMA read_uncommitted = %1").arg(m_isolationLevel == 256 ? 1 : 0));
+        break;
+    }
+    case Engine::SqlServer:
+        // Statements carry day-first date literals, as the program has always written them.
+        run(QStringLiteral("SET DATEFORMAT dmy"));
+        if (!isolation.isEmpty())
+            run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL ") + isolation);
+        break;
+    case Engine::PostgreSQL:
+        if (!isolation.isEmpty())
+            run(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL ") + isolation);
+        break;
+    default:
+        break;
+    }
+}
+
+void Connection::setCommandTimeout(int seconds)
+{
+    m_commandTimeout = seconds;
+    if (state() == 1 && m_engine == Engine::SQLite)
+        applySessionSettings();
+}
+
+void Connection::setIsolationLevel(int level)
+{
+    m_isolationLevel = level;
+    if (state() == 1)
+        applySessionSettings();
+}
+
+void Connection::setDefaultDatabase(const QString& name)
+{
+    m_defaultDatabase = name;
+    if (state() == 1 && m_engine == Engine::SqlServer && !name.trimmed().isEmpty()) {
+        QString quoted = name.trimmed();
+        quoted.replace(QLatin1Char(']'), QLatin1String("]]"));
+        run(QStringLiteral("USE [%1]").arg(quoted));
+    }
+}
+
+void Connection::beginTrans()
+{
+    requireOpen(kSource);
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw fail(db.lastError(), kSource);
+}
+
+void Connection::commitTrans()
+{
+    requireOpen(kSource);
+    QSqlDatabase db = database();
+    if (!db.commit())
+        throw fail(db.lastError(), kSource);
+}
+
+void Connection::rollbackTrans()
+{
+    requireOpen(kSource);
+    QSqlDatabase db = database();
+    if (!db.rollback())
+        throw fail(db.lastError(), kSource);
+}
+
+void Connection::execute(const QString& sql, long* recordsAffected, int options)
+{
+    Q_UNUSED(options);  // ADO execution options change nothing here: rows are never returned
+    requireOpen(kSource);
+    const QString adapted = adaptSql(sql);
+    const QStringList statements = m_engine == Engine::SQLite ? DbStatement::split(adapted) : QStringList{adapted};
+    if (statements.isEmpty() || adapted.trimmed().isEmpty())
+        throw fail(ErrorItem{ErrNum::ErrorsInCommand, QStringLiteral("Command text was not set for the command object."),
+                             kSource, QStringLiteral("42000"), 0});
+    long total = 0;
+    bool counted = false;
+    for (const QString& statement : statements) {
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        const bool ok = q.exec(statement);
+        if (changesSchema(statement))
+            m_schema.forget();
+        if (!ok)
+            throw fail(q.lastError(), kSource);
+        const int n = q.isSelect() ? -1 : q.numRowsAffected();
+        if (n >= 0) {
+            total += n;
+            counted = true;
+        }
+    }
+    if (recordsAffected)
+        *recordsAffected = counted ? total : -1;
+}
+
+QString Connection::adaptSql(const QString& sql) const { return SqlDialect(m_engine).adapt(sql); }
+
+AppError Connection::fail(const QSqlError& error, const QString& source)
+{
+    return fail(DbError::fromSqlError(m_engine, error, source, m_password));
+}
+
+AppError Connection::fail(const ErrorItem& item)
+{
+    // As in ADO, a new failure replaces the entries of the previous one.
+    m_errors.clear();
+    m_errors.add(item);
+    return AppError(item.number, item.description, item.source);
+}

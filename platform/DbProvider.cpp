@@ -1,0 +1,101 @@
+#include "DbProvider.h"
+#include "AppError.h"
+#include "ConnectionString.h"
+#include "DbError.h"
+#include <QFileInfo>
+
+namespace {
+const QString kSource = QStringLiteral("ADODB.Connection");
+
+DbTarget failure(long number, const QString& description, const QString& state = QStringLiteral("08001"))
+{
+    DbTarget t;
+    t.error.number = number;
+    t.error.description = description;
+    t.error.source = kSource;
+    t.error.sqlState = state;
+    return t;
+}
+
+QString envOr(const char* name, const QString& fallback)
+{
+    const QString v = qEnvironmentVariable(name).trimmed();
+    return v.isEmpty() ? fallback : v;
+}
+
+DbTarget odbc(const QString& driver, const QList<QPair<QString, QString>>& pieces, const QString& password)
+{
+    QString s = QStringLiteral("DRIVER={%1};").arg(driver);
+    for (const auto& p : pieces)
+        s += p.first + QLatin1Char('=') + DbProvider::odbcValue(p.second) + QLatin1Char(';');
+    // The SQLite ODBC driver would otherwise create a missing file.
+    if (driver.contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
+        s += QLatin1String("NoCreat=1;");
+    DbTarget t;
+    t.qtDriver = QStringLiteral("QODBC");
+    t.databaseName = s;
+    t.options = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15");
+    t.password = password;
+    t.ok = true;
+    return t;
+}
+}  // namespace
+
+namespace DbProvider {
+
+QString odbcValue(const QString& value)
+{
+    const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{'))
+                       && !value.contains(QLatin1Char('}')) && value == value.trimmed();
+    if (plain)
+        return value;
+    QString v = value;
+    v.replace(QLatin1Char('}'), QLatin1String("}}"));
+    return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+DbTarget resolve(const QString& connectionString)
+{
+    const ConnectionString cs = ConnectionString::parse(connectionString);
+    const QString provider = cs.value({QStringLiteral("Provider")});
+    const QString user = cs.value({QStringLiteral("UId"), QStringLiteral("User Id"), QStringLiteral("User")});
+    const QString password = cs.value({QStringLiteral("Pwd"), QStringLiteral("Password")});
+
+    if (provider.contains(QLatin1String("SQLOLEDB"), Qt::CaseInsensitive)) {
+        const QString server = cs.value({QStringLiteral("Server"), QStringLiteral("Data Source"), QStringLiteral("Address")});
+        const QString database = cs.value({QStringLiteral("Database"), QStringLiteral("Initial Catalog")});
+        if (server.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0) {
+            if (database.isEmpty())
+                return failure(ErrNum::E_FAIL, QStringLiteral("No SQLite database file was named (Database is empty)."));
+            if (!QFileInfo(database).isFile())
+                return failure(ErrNum::E_FAIL,
+                               QStringLiteral("Cannot open database \"%1\": the file does not exist.").arg(database));
+            DbTarget t;
+            t.qtDriver = QStringLiteral("QSQLITE");
+            t.databaseName = database;
+            t.password = password;
+            t.ok = true;
+            return t;
+        }
+        const QString driver = envOr("RUVANTO_ODBC_DRIVER", QStringLiteral("FreeTDS"));
+        return odbc(driver,
+                    {{QStringLiteral("SERVER"), server}, {QStringLiteral("DATABASE"), database},
+                     {QStringLiteral("UID"), user}, {QStringLiteral("PWD"), password}},
+                    password);
+    }
+    if (provider.contains(QLatin1String("OraOLEDB"), Qt::CaseInsensitive)) {
+        const QString driver = envOr("RUVANTO_ODBC_ORACLE", QString());
+        if (driver.isEmpty())
+            return failure(DbErrNum::ProviderNotFound,
+                           QStringLiteral("No ODBC driver is configured for Oracle (set RUVANTO_ODBC_ORACLE)."));
+        const QString source = cs.value({QStringLiteral("Data Source")});
+        return odbc(driver,
+                    {{QStringLiteral("DBQ"), source}, {QStringLiteral("UID"), user}, {QStringLiteral("PWD"), password}},
+                    password);
+    }
+    return failure(DbErrNum::ProviderNotFound,
+                   provider.isEmpty() ? QStringLiteral("The connection string names no provider.")
+                                      : QStringLiteral("Provider cannot be found: \"%1\".").arg(provider));
+}
+
+}  // namespace DbProvider

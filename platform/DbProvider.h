@@ -1,0 +1,24 @@
+#pragma once
+// How an ADO-style connection string is opened here: which Qt SQL driver, with which
+// database name (the SQLite file, or the ODBC connection string) and options.
+//   SQLOLEDB, Server "sqlite" (any case)  QSQLITE, the file named by Database (it must exist)
+//   SQLOLEDB, any other server            QODBC "DRIVER={RUVANTO_ODBC_DRIVER or FreeTDS};SERVER=;DATABASE=;UID=;PWD=;"
+//   OraOLEDB.Oracle.1                     QODBC "DRIVER={RUVANTO_ODBC_ORACLE};DBQ=<Data Source>;UID=;PWD=;"
+// A value holding ";", "{", "}" or outer blanks goes between braces, so that no value can
+// add pieces to the ODBC string.
+#include "ErrorCollection.h"
+#include <QString>
+
+struct DbTarget {
+    QString qtDriver;      // "QSQLITE" or "QODBC"
+    QString databaseName;  // the SQLite file or the ODBC connection string
+    QString options;       // QSqlDatabase connect options
+    QString password;      // to keep out of error descriptions
+    bool ok = false;
+    ErrorItem error;       // why the string cannot be opened, when !ok
+};
+
+namespace DbProvider {
+DbTarget resolve(const QString& connectionString);
+QString odbcValue(const QString& value);
+}  // namespace DbProvider

@@ -1,0 +1,359 @@
+#include "Recordset.h"
+#include "AppError.h"
+#include "Connection.h"
+#include "DbColumn.h"
+#include "DbError.h"
+#include "DbRowWriter.h"
+#include "DbStatement.h"
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+const QString kSource = QStringLiteral("ADODB.Recordset");
+
+QString fold(const QString& name) { return name.toCaseFolded(); }
+
+// QODBC may leave padding after the table name a driver reports.
+QString cleanTableName(QString name)
+{
+    const qsizetype nul = name.indexOf(QChar(0));
+    if (nul >= 0)
+        name.truncate(nul);
+    return name.trimmed();
+}
+}  // namespace
+
+struct Recordset::Impl {
+    enum class Edit { None, Changing, Adding };
+
+    Connection* conn = nullptr;
+    std::weak_ptr<const int> life;
+    QList<DbColumn> columns;  // every result column, the hidden rowid included
+    QList<QVariant> values;   // the rows one after another, as the engine gave them
+    qsizetype rows = 0;
+    int width = 0;
+    qsizetype pos = 0;        // -1 before the first row (BOF), rows after the last (EOF)
+    QHash<QString, int> fieldByName;
+
+    Edit edit = Edit::None;
+    QList<QVariant> buffer;
+    QList<bool> assigned;
+
+    QString table;            // what an update writes to; empty when the statement reads no single table
+    DbRowWriter::Key key = DbRowWriter::Key::OriginalValues;
+    QList<int> keyColumns;
+
+    const QVariant& stored(qsizetype row, int column) const { return values.at(row * width + column); }
+    bool atRow() const { return edit == Edit::Adding || (pos >= 0 && pos < rows); }
+};
+
+// ---- Field ----
+
+QVariant Field::value() const { return m_rs->valueAt(m_index); }
+
+void Field::setValue(const QVariant& v) { m_rs->setValueAt(m_index, v); }
+
+// ---- Recordset ----
+
+Recordset::Recordset() = default;
+
+Recordset::~Recordset() = default;
+
+int Recordset::state() const { return d ? 1 : 0; }
+
+void Recordset::requireOpen() const
+{
+    if (!d)
+        throw AppError(ErrNum::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+                       kSource);
+}
+
+void Recordset::requireCurrent() const
+{
+    requireOpen();
+    if (!d->atRow())
+        throw AppError(ErrNum::NoCurrentRecord,
+                       QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                      "Requested operation requires a current record."),
+                       kSource);
+}
+
+void Recordset::open(const QString& sql, Connection& connection, int cursorType, int lockType, int options)
+{
+    Q_UNUSED(options);  // the statement is always a text; nothing else is asked of it
+    if (d)
+        throw AppError(DbErrNum::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."), kSource);
+    if (connection.state() == 0)
+        throw AppError(ErrNum::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+                       kSource);
+
+    auto impl = std::make_unique<Impl>();
+    impl->conn = &connection;
+    impl->life = connection.lifeToken();
+    const Engine engine = connection.engine();
+    const QSqlDatabase db = connection.database();
+    QString statement = connection.adaptSql(sql);
+
+    // An updatable open remembers the table it writes to; SQLite rows are found again by rowid.
+    const bool updatable = lockType >= 2;
+    const QString single = DbStatement::singleTable(statement);
+    DbTableInfo target;  // a copy: the schema cache may grow below
+    int rowidColumn = -1;
+    if (updatable && !single.isEmpty()) {
+        target = connection.schema().table(db, engine, single);
+        if (target.exists && engine == Engine::SQLite && target.hasRowid) {
+            const QString withRowid =
+                DbStatement::withLeadingColumn(statement, QStringLiteral("rowid AS %1").arg(QLatin1String(kRowidColumn)));
+            if (!withRowid.isEmpty()) {
+                statement = withRowid;
+                rowidColumn = 0;
+            }
+        }
+    }
+
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(statement))
+        throw connection.fail(q.lastError(), kSource);
+
+    const QSqlRecord rec = q.record();
+    impl->width = rec.count();
+    impl->columns.reserve(impl->width);
+    for (int i = 0; i < impl->width; ++i) {
+        const QSqlField f = rec.field(i);
+        QString decl;
+        if (engine == Engine::SQLite) {
+            const QString origin = cleanTableName(f.tableName());
+            if (!origin.isEmpty())
+                decl = connection.schema().table(db, engine, origin).declTypeOf(f.name());
+            if (decl.isEmpty() && !single.isEmpty())
+                decl = connection.schema().table(db, engine, single).declTypeOf(f.name());
+        }
+        impl->columns << DbColumn::describe(f, decl, engine);
+    }
+
+    while (q.next()) {
+        for (int i = 0; i < impl->width; ++i) {
+            const QVariant v = q.value(i);
+            impl->values.append(v.isNull() ? QVariant() : v);
+        }
+        ++impl->rows;
+    }
+    if (q.lastError().isValid())
+        throw connection.fail(q.lastError(), kSource);
+    q.finish();
+
+    QList<Field> fields;
+    for (int i = 0; i < impl->width; ++i) {
+        if (i == rowidColumn)
+            continue;
+        Field f;
+        f.m_rs = this;
+        f.m_index = i;
+        f.m_name = impl->columns.at(i).name;
+        f.m_definedSize = impl->columns.at(i).definedSize;
+        f.m_type = impl->columns.at(i).adoType;
+        const QString key = fold(f.m_name);
+        if (!impl->fieldByName.contains(key))
+            impl->fieldByName.insert(key, fields.size());
+        fields << f;
+    }
+
+    if (target.exists) {
+        impl->table = single;
+        if (rowidColumn >= 0) {
+            impl->key = DbRowWriter::Key::Rowid;
+            impl->keyColumns = {rowidColumn};
+        } else {
+            QList<int> keyColumns;
+            for (const QString& k : std::as_const(target.primaryKey)) {
+                const int at = rec.indexOf(k);
+                if (at < 0) {
+                    keyColumns.clear();
+                    break;
+                }
+                keyColumns << at;
+            }
+            impl->key = keyColumns.isEmpty() ? DbRowWriter::Key::OriginalValues : DbRowWriter::Key::PrimaryKey;
+            impl->keyColumns = keyColumns;
+        }
+    }
+
+    impl->pos = 0;
+    d = std::move(impl);
+    m_fields = fields;
+    m_source = sql;
+    m_cursorType = cursorType;
+    m_lockType = lockType;
+}
+
+void Recordset::close()
+{
+    d.reset();
+    m_fields.clear();
+}
+
+bool Recordset::bof() const
+{
+    requireOpen();
+    if (d->edit == Impl::Edit::Adding)
+        return false;
+    return d->rows == 0 || d->pos < 0;
+}
+
+bool Recordset::eof() const
+{
+    requireOpen();
+    if (d->edit == Impl::Edit::Adding)
+        return false;
+    return d->rows == 0 || d->pos >= d->rows;
+}
+
+void Recordset::moveFirst()
+{
+    requireOpen();
+    update();
+    if (d->rows == 0)
+        requireCurrent();
+    d->pos = 0;
+}
+
+void Recordset::moveNext()
+{
+    requireOpen();
+    update();
+    if (d->pos >= d->rows)
+        requireCurrent();
+    ++d->pos;
+}
+
+void Recordset::movePrevious()
+{
+    requireOpen();
+    update();
+    if (d->pos < 0 || d->rows == 0)
+        requireCurrent();
+    --d->pos;
+}
+
+void Recordset::moveLast()
+{
+    requireOpen();
+    update();
+    if (d->rows == 0)
+        requireCurrent();
+    d->pos = d->rows - 1;
+}
+
+long Recordset::recordCount() const
+{
+    requireOpen();
+    return static_cast<long>(d->rows + (d->edit == Impl::Edit::Adding ? 1 : 0));
+}
+
+int Recordset::fieldCount() const { return m_fields.size(); }
+
+Field& Recordset::field(int index)
+{
+    requireOpen();
+    if (index < 0 || index >= m_fields.size())
+        throw AppError(ErrNum::ItemNotFound,
+                       QStringLiteral("Item cannot be found in the collection corresponding to the requested name or "
+                                      "ordinal."),
+                       kSource);
+    return m_fields[index];
+}
+
+Field& Recordset::field(const QString& name)
+{
+    requireOpen();
+    const auto it = d->fieldByName.constFind(fold(name.trimmed()));
+    if (it == d->fieldByName.constEnd())
+        throw AppError(ErrNum::ItemNotFound,
+                       QStringLiteral("Item cannot be found in the collection corresponding to the requested name or "
+                                      "ordinal (%1).")
+                           .arg(name),
+                       kSource);
+    return m_fields[it.value()];
+}
+
+QVariant Recordset::valueAt(int column) const
+{
+    requireCurrent();
+    const DbColumn& c = d->columns.at(column);
+    if (d->edit != Impl::Edit::None)
+        return c.read(d->buffer.at(column));
+    return c.read(d->stored(d->pos, column));
+}
+
+void Recordset::setValueAt(int column, const QVariant& v)
+{
+    requireOpen();
+    if (m_lockType < 2)
+        throw AppError(DbErrNum::NotUpdatable,
+                       QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
+                                      "provider, or of the selected locktype."),
+                       kSource);
+    requireCurrent();
+    const QVariant converted = d->columns.at(column).assign(v);
+    if (d->edit == Impl::Edit::None) {
+        d->buffer = d->values.mid(d->pos * d->width, d->width);
+        d->assigned = QList<bool>(d->width, false);
+        d->edit = Impl::Edit::Changing;
+    }
+    d->buffer[column] = converted;
+    d->assigned[column] = true;
+}
+
+void Recordset::addNew()
+{
+    requireOpen();
+    if (m_lockType < 2)
+        throw AppError(DbErrNum::NotUpdatable,
+                       QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
+                                      "provider, or of the selected locktype."),
+                       kSource);
+    update();
+    d->buffer = QList<QVariant>(d->width);
+    d->assigned = QList<bool>(d->width, false);
+    d->edit = Impl::Edit::Adding;
+}
+
+void Recordset::update()
+{
+    requireOpen();
+    if (d->edit == Impl::Edit::None)
+        return;
+    if (d->life.expired() || d->conn->state() == 0)
+        throw AppError(ErrNum::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+                       kSource);
+    if (d->table.isEmpty())
+        throw d->conn->fail(ErrorItem{ErrNum::E_FAIL,
+                                      QStringLiteral("Insufficient base table information for updating or refreshing."),
+                                      kSource, QStringLiteral("HY000"), 0});
+    DbRowWriter writer(*d->conn, d->table, d->columns, d->key, d->keyColumns);
+    if (d->edit == Impl::Edit::Adding) {
+        const QList<QVariant> row = writer.insert(d->buffer, d->assigned);
+        d->values.append(row);
+        ++d->rows;
+        d->pos = d->rows - 1;
+    } else {
+        const QList<QVariant> original = d->values.mid(d->pos * d->width, d->width);
+        writer.update(original, d->buffer, d->assigned);
+        for (int i = 0; i < d->width; ++i)
+            if (d->assigned.at(i))
+                d->values[d->pos * d->width + i] = d->buffer.at(i);
+    }
+    d->edit = Impl::Edit::None;
+    d->buffer.clear();
+    d->assigned.clear();
+}
+
+void Recordset::cancelUpdate()
+{
+    requireOpen();
+    d->edit = Impl::Edit::None;
+    d->buffer.clear();
+    d->assigned.clear();
+}

@@ -1,0 +1,273 @@
+// Result sets over a real SQLite file: reading, moving, Null against empty text,
+// dates, and rows written back to tables and views.
+#include "AppError.h"
+#include "Connection.h"
+#include "DbError.h"
+#include "Recordset.h"
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const char* const kSchema = R"(
+CREATE TABLE ta_configuracion (Clave VARCHAR(50) COLLATE NOCASE PRIMARY KEY, Valor VARCHAR(255),
+                               ValorAux VARCHAR(255) DEFAULT 'aux', Grupo VARCHAR(20), PoliticaNegocio BIT);
+CREATE TABLE mv_cpte (Tc VARCHAR(2) COLLATE NOCASE, IdComprobante VARCHAR(13) COLLATE NOCASE, Fecha DATE,
+                      FechaEntrega DATETIME, Importe NUMERIC(12,2), Kg REAL);
+CREATE VIEW v_mv_cpte AS SELECT Tc, IdComprobante, Fecha, FechaEntrega, Importe FROM mv_cpte;
+CREATE TRIGGER v_mv_cpte_upd INSTEAD OF UPDATE ON v_mv_cpte BEGIN
+  UPDATE mv_cpte SET FechaEntrega = NEW.FechaEntrega WHERE Tc = OLD.Tc AND IdComprobante = OLD.IdComprobante;
+END;
+INSERT INTO ta_configuracion VALUES ('NOMBRE', 'Distribuidora', NULL, 'DATOS', 0);
+INSERT INTO ta_configuracion VALUES ('VACIO', '', '', 'DATOS', 0);
+INSERT INTO mv_cpte VALUES ('FA', '0001-00000001', '2024-03-05', NULL, 100.5, 1.5);
+INSERT INTO mv_cpte VALUES ('FA', '0001-00000002', '2024-03-06', '2024-03-07 10:30:00', 200, 2);
+INSERT INTO mv_cpte VALUES ('RE', '0001-00000001', '2024-03-06', NULL, 50, 0.5);
+)";
+}  // namespace
+
+class TestRecordset : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void readsRowsAndMoves();
+    void nullStaysApartFromEmptyText();
+    void readsDatesAsDates();
+    void reportsObjectModelErrors_data();
+    void reportsObjectModelErrors();
+    void updatesTableByKey();
+    void addsNewRowWithDefaults();
+    void updatesTableWithoutKeyByRowid();
+    void updatesViewByOriginalValues();
+    void refusesUpdateThatTouchesNoRow();
+    void readOnlyOpenRefusesAssignment();
+    void readsManyRowsIntoMemory();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+    Connection m_conn;
+};
+
+void TestRecordset::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_file = m_dir.filePath(QStringLiteral("rs_%1.db").arg(QTest::currentTestFunction()));
+    QFile f(m_file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    m_conn.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=u;Pwd=p;").arg(m_file));
+    m_conn.execute(QString::fromUtf8(kSchema));
+}
+
+void TestRecordset::cleanup() { m_conn.close(); }
+
+void TestRecordset::readsRowsAndMoves()
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM mv_cpte ORDER BY Tc, IdComprobante"), m_conn, 0, 1);
+    QCOMPARE(rs.state(), 1);
+    QCOMPARE(rs.recordCount(), 3L);
+    QVERIFY(!rs.bof());
+    QVERIFY(!rs.eof());
+    rs.moveFirst();
+    QCOMPARE(rs.value(QStringLiteral("idcomprobante")).toString(), QStringLiteral("0001-00000001"));
+    QCOMPARE(rs.field(0).name(), QStringLiteral("Tc"));
+    rs.moveNext();
+    rs.moveNext();
+    QCOMPARE(rs.value(QStringLiteral("TC")).toString(), QStringLiteral("RE"));
+    rs.moveNext();
+    QVERIFY(rs.eof());
+    rs.moveLast();
+    QCOMPARE(rs.value(QStringLiteral("Tc")).toString(), QStringLiteral("RE"));
+    rs.movePrevious();
+    rs.movePrevious();
+    rs.movePrevious();
+    QVERIFY(rs.bof());
+    rs.close();
+    QCOMPARE(rs.state(), 0);
+}
+
+void TestRecordset::nullStaysApartFromEmptyText()
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM ta_configuracion ORDER BY Clave"), m_conn, 0, 1);
+    QVERIFY(!rs.value(QStringLiteral("ValorAux")).isValid());  // NOMBRE: Null
+    QVERIFY(rs.field(QStringLiteral("ValorAux")).isNull());
+    rs.moveNext();
+    const QVariant empty = rs.value(QStringLiteral("ValorAux"));  // VACIO: ''
+    QVERIFY(empty.isValid());
+    QCOMPARE(empty.toString(), QString());
+    QVERIFY(!rs.field(QStringLiteral("ValorAux")).isNull());
+}
+
+void TestRecordset::readsDatesAsDates()
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM v_mv_cpte WHERE Fecha >= '06/03/2024' ORDER BY Tc"), m_conn, 0, 1);
+    QCOMPARE(rs.recordCount(), 2L);
+    QCOMPARE(rs.value(QStringLiteral("Fecha")), QVariant(QDate(2024, 3, 6)));
+    QCOMPARE(rs.value(QStringLiteral("FechaEntrega")), QVariant(QDateTime(QDate(2024, 3, 7), QTime(10, 30))));
+    QCOMPARE(rs.field(QStringLiteral("Fecha")).type(), 7);
+    QCOMPARE(rs.field(QStringLiteral("FechaEntrega")).type(), 135);
+    QCOMPARE(rs.field(QStringLiteral("Tc")).definedSize(), 2);
+    rs.close();
+    // An expression has no declared type: an exact ISO text still reads as a date.
+    rs.open(QStringLiteral("SELECT MAX(Fecha) AS Ultima FROM mv_cpte"), m_conn, 0, 1);
+    QCOMPARE(rs.value(QStringLiteral("Ultima")), QVariant(QDate(2024, 3, 6)));
+}
+
+void TestRecordset::reportsObjectModelErrors_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<long>("number");
+    QTest::newRow("field of a closed result set") << 0 << ErrNum::ObjectClosed;
+    QTest::newRow("unknown field name") << 1 << ErrNum::ItemNotFound;
+    QTest::newRow("field index out of range") << 2 << ErrNum::ItemNotFound;
+    QTest::newRow("value at EOF") << 3 << ErrNum::NoCurrentRecord;
+    QTest::newRow("MoveNext at EOF") << 4 << ErrNum::NoCurrentRecord;
+    QTest::newRow("MoveFirst on no rows") << 5 << ErrNum::NoCurrentRecord;
+    QTest::newRow("open twice") << 6 << DbErrNum::ObjectOpen;
+}
+
+void TestRecordset::reportsObjectModelErrors()
+{
+    QFETCH(int, step);
+    QFETCH(long, number);
+    Recordset rs;
+    try {
+        if (step != 0)
+            rs.open(QStringLiteral("SELECT * FROM ta_configuracion WHERE Clave = 'NINGUNA'"), m_conn, 0, 1);
+        switch (step) {
+        case 0: rs.field(QStringLiteral("Clave")); break;
+        case 1: rs.field(QStringLiteral("NoExiste")); break;
+        case 2: rs.field(7); break;
+        case 3: rs.value(QStringLiteral("Clave")); break;
+        case 4: rs.moveNext(); break;
+        case 5: rs.moveFirst(); break;
+        case 6: rs.open(QStringLiteral("SELECT 1"), m_conn); break;
+        }
+        QFAIL("no error was raised");
+    } catch (const AppError& e) {
+        QCOMPARE(e.number, number);
+    }
+    if (step != 0) {
+        QVERIFY(rs.bof());
+        QVERIFY(rs.eof());
+    }
+}
+
+void TestRecordset::updatesTableByKey()
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = 'nombre'"), m_conn, 2, 3);
+    QVERIFY(!rs.eof());
+    rs.setValue(QStringLiteral("Valor"), QStringLiteral("Nueva"));
+    rs.setValue(QStringLiteral("PoliticaNegocio"), false);
+    QCOMPARE(rs.value(QStringLiteral("Valor")).toString(), QStringLiteral("Nueva"));
+    rs.update();
+    rs.close();
+    rs.open(QStringLiteral("SELECT Valor, Grupo FROM ta_configuracion WHERE Clave = 'NOMBRE'"), m_conn, 0, 1);
+    QCOMPARE(rs.value(QStringLiteral("Valor")).toString(), QStringLiteral("Nueva"));
+    QCOMPARE(rs.value(QStringLiteral("Grupo")).toString(), QStringLiteral("DATOS"));
+}
+
+void TestRecordset::addsNewRowWithDefaults()
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM ta_configuracion WHERE Clave = 'QUVA_VDOR_1'"), m_conn, 2, 3);
+    QVERIFY(rs.eof());
+    rs.addNew();
+    rs.setValue(QStringLiteral("Grupo"), QStringLiteral("DATOS"));
+    rs.setValue(QStringLiteral("Clave"), QStringLiteral("QUVA_VDOR_1"));
+    rs.setValue(QStringLiteral("Valor"), QStringLiteral("/tmp/v1"));
+    rs.update();
+    QCOMPARE(rs.recordCount(), 1L);
+    QCOMPARE(rs.value(QStringLiteral("ValorAux")).toString(), QStringLiteral("aux"));  // the table's default, read back
+    rs.close();
+    Recordset check;
+    check.open(QStringLiteral("SELECT Valor FROM ta_configuracion WHERE Clave = 'quva_vdor_1'"), m_conn, 0, 1);
+    QCOMPARE(check.value(QStringLiteral("Valor")).toString(), QStringLiteral("/tmp/v1"));
+}
+
+void TestRecordset::updatesTableWithoutKeyByRowid()
+{
+    Recordset rs;
+    // Two rows share Tc and IdComprobante prefix; only the rowid tells them apart reliably.
+    rs.open(QStringLiteral("SELECT Kg FROM mv_cpte WHERE Tc = 'FA' ORDER BY IdComprobante"), m_conn, 2, 3);
+    QCOMPARE(rs.fieldCount(), 1);  // the rowid travels hidden
+    rs.moveLast();
+    rs.setValue(QStringLiteral("Kg"), 9.25);
+    rs.update();
+    rs.close();
+    rs.open(QStringLiteral("SELECT Kg FROM mv_cpte ORDER BY Tc, IdComprobante"), m_conn, 0, 1);
+    QCOMPARE(rs.value(QStringLiteral("Kg")).toDouble(), 1.5);
+    rs.moveNext();
+    QCOMPARE(rs.value(QStringLiteral("Kg")).toDouble(), 9.25);
+}
+
+void TestRecordset::updatesViewByOriginalValues()
+{
+    Recordset rs;
+    rs.open(QStringLiteral("select * from v_mv_cpte where tc = 'FA' and idcomprobante = '0001-00000001'"), m_conn, 2, 3);
+    QCOMPARE(rs.recordCount(), 1L);
+    rs.setValue(QStringLiteral("FechaEntrega"), QStringLiteral("08/03/2024 17:45"));
+    QCOMPARE(rs.value(QStringLiteral("FechaEntrega")), QVariant(QDateTime(QDate(2024, 3, 8), QTime(17, 45))));
+    rs.update();
+    rs.close();
+    // Stored as ISO text, so that comparisons with ISO literals hold.
+    rs.open(QStringLiteral("SELECT FechaEntrega FROM mv_cpte WHERE FechaEntrega = '2024-03-08 17:45:00'"), m_conn, 0, 1);
+    QCOMPARE(rs.recordCount(), 1L);
+    try {
+        Recordset bad;
+        bad.open(QStringLiteral("SELECT * FROM v_mv_cpte WHERE Tc = 'RE'"), m_conn, 2, 3);
+        bad.setValue(QStringLiteral("FechaEntrega"), QStringLiteral("no es fecha"));
+        QFAIL("a text that is no date was accepted");
+    } catch (const AppError& e) {
+        QCOMPARE(e.number, ErrNum::DataConversion);
+    }
+}
+
+void TestRecordset::refusesUpdateThatTouchesNoRow()
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM v_mv_cpte WHERE Tc = 'RE'"), m_conn, 2, 3);
+    m_conn.execute(QStringLiteral("UPDATE mv_cpte SET Importe = 51 WHERE Tc = 'RE'"));  // changed behind its back
+    rs.setValue(QStringLiteral("FechaEntrega"), QDate(2024, 4, 1));
+    try {
+        rs.update();
+        QFAIL("the update touched no row and passed");
+    } catch (const AppError& e) {
+        QCOMPARE(e.number, DbErrNum::RowNotLocated);
+    }
+    QCOMPARE(m_conn.errors().count(), 1);
+    QCOMPARE(m_conn.errors().item(0).number, DbErrNum::RowNotLocated);
+    Recordset check;
+    check.open(QStringLiteral("SELECT FechaEntrega FROM mv_cpte WHERE Tc = 'RE'"), m_conn, 0, 1);
+    QVERIFY(check.field(QStringLiteral("FechaEntrega")).isNull());
+}
+
+void TestRecordset::readOnlyOpenRefusesAssignment()
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM ta_configuracion"), m_conn, 0, 1);
+    QVERIFY_THROWS_EXCEPTION(AppError, rs.setValue(QStringLiteral("Valor"), QStringLiteral("x")));
+}
+
+void TestRecordset::readsManyRowsIntoMemory()
+{
+    m_conn.execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250000) "
+        "INSERT INTO mv_cpte SELECT 'FA', printf('%013d', i), '2024-01-01', NULL, i, i FROM n"));
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM mv_cpte"), m_conn, 0, 1);
+    QCOMPARE(rs.recordCount(), 250003L);
+    double total = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        total += rs.value(QStringLiteral("Kg")).toDouble();
+    QVERIFY(total > 3.1e10);
+}
+
+QTEST_GUILESS_MAIN(TestRecordset)
+#include "tst_recordset.moc"
