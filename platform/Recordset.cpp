@@ -34,7 +34,8 @@ struct Recordset::Impl {
     qsizetype rows = 0;
     int width = 0;
     qsizetype pos = 0;        // -1 before the first row (BOF), rows after the last (EOF)
-    QHash<QString, int> fieldByName;
+    QHash<QString, int> fieldByName;   // folded name -> field
+    QHash<QString, int> fieldByExactName;  // as the engine wrote it: found without folding
 
     Edit edit = Edit::None;
     QList<QVariant> buffer;
@@ -135,8 +136,11 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
 
     while (q.next()) {
         for (int i = 0; i < impl->width; ++i) {
-            const QVariant v = q.value(i);
-            impl->values.append(v.isNull() ? QVariant() : v);
+            QVariant v = q.value(i);
+            if (v.isNull())
+                impl->values.emplaceBack();
+            else
+                impl->values.append(std::move(v));
         }
         ++impl->rows;
     }
@@ -155,8 +159,10 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
         f.m_definedSize = impl->columns.at(i).definedSize;
         f.m_type = impl->columns.at(i).adoType;
         const QString key = fold(f.m_name);
-        if (!impl->fieldByName.contains(key))
+        if (!impl->fieldByName.contains(key)) {
             impl->fieldByName.insert(key, fields.size());
+            impl->fieldByExactName.insert(f.m_name, fields.size());
+        }
         fields << f;
     }
 
@@ -268,6 +274,9 @@ Field& Recordset::field(int index)
 Field& Recordset::field(const QString& name)
 {
     requireOpen();
+    const auto exact = d->fieldByExactName.constFind(name);
+    if (exact != d->fieldByExactName.constEnd())
+        return m_fields[exact.value()];
     const auto it = d->fieldByName.constFind(fold(name.trimmed()));
     if (it == d->fieldByName.constEnd())
         throw AppError(ErrNum::ItemNotFound,

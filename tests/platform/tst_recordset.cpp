@@ -58,7 +58,9 @@ void TestRecordset::init()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     m_conn.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=u;Pwd=p;").arg(m_file));
+    m_conn.beginTrans();
     m_conn.execute(QString::fromUtf8(kSchema));
+    m_conn.commitTrans();
 }
 
 void TestRecordset::cleanup() { m_conn.close(); }
