@@ -20,6 +20,13 @@ DbTableInfo readSqlite(const QSqlDatabase& db, const QString& name)
     info.isView = q.value(0).toString().compare(QLatin1String("view"), Qt::CaseInsensitive) == 0;
     info.hasRowid = !info.isView && !q.value(1).toString().contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
     q.finish();
+    if (info.isView) {
+        QSqlQuery trig(db);
+        trig.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                                    "AND tbl_name = ? COLLATE NOCASE AND sql LIKE '%INSTEAD OF UPDATE%'"));
+        trig.addBindValue(name);
+        info.updatableView = trig.exec() && trig.next() && trig.value(0).toInt() > 0;
+    }
 
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -66,6 +73,14 @@ QString DbTableInfo::declTypeOf(const QString& column) const
         if (c.name.compare(column, Qt::CaseInsensitive) == 0)
             return c.declType;
     return QString();
+}
+
+bool DbTableInfo::hasColumn(const QString& column) const
+{
+    for (const DbTableColumn& c : columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QString DbSchema::bareName(const QString& name)

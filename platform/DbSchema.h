@@ -18,10 +18,12 @@ struct DbTableInfo {
     bool exists = false;
     bool isView = false;
     bool hasRowid = false;   // SQLite table with a rowid
+    bool updatableView = false;  // SQLite view with an INSTEAD OF UPDATE trigger
     QList<DbTableColumn> columns;
     QStringList primaryKey;  // column names, in key order
     // The declared type of a column (any case); empty when unknown.
     QString declTypeOf(const QString& column) const;
+    bool hasColumn(const QString& column) const;
 };
 
 class DbSchema {

@@ -22,6 +22,19 @@ QString cleanTableName(QString name)
         name.truncate(nul);
     return name.trimmed();
 }
+
+// The table every column of the result comes from; empty when they come from several or none.
+QString commonOrigin(const QSqlRecord& rec)
+{
+    QString origin;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString t = cleanTableName(rec.field(i).tableName());
+        if (t.isEmpty() || (!origin.isEmpty() && t.compare(origin, Qt::CaseInsensitive) != 0))
+            return QString();
+        origin = t;
+    }
+    return origin;
+}
 }  // namespace
 
 struct Recordset::Impl {
@@ -166,8 +179,25 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
         fields << f;
     }
 
+    // A SQLite view that cannot take updates itself is written, as ADO does, to the one
+    // table all its columns come from, when every column keeps that table's column name.
+    QString writeTable = single;
+    if (target.exists && target.isView && engine == Engine::SQLite && !target.updatableView) {
+        const QString origin = commonOrigin(rec);
+        if (!origin.isEmpty()) {
+            const DbTableInfo base = connection.schema().table(db, engine, origin);
+            bool sameNames = base.exists && !base.isView;
+            for (int i = 0; sameNames && i < rec.count(); ++i)
+                sameNames = base.hasColumn(rec.fieldName(i));
+            if (sameNames) {
+                target = base;
+                writeTable = origin;
+            }
+        }
+    }
+
     if (target.exists) {
-        impl->table = single;
+        impl->table = writeTable;
         if (rowidColumn >= 0) {
             impl->key = DbRowWriter::Key::Rowid;
             impl->keyColumns = {rowidColumn};

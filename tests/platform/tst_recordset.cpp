@@ -14,6 +14,7 @@ CREATE TABLE ta_configuracion (Clave VARCHAR(50) COLLATE NOCASE PRIMARY KEY, Val
 CREATE TABLE mv_cpte (Tc VARCHAR(2) COLLATE NOCASE, IdComprobante VARCHAR(13) COLLATE NOCASE, Fecha DATE,
                       FechaEntrega DATETIME, Importe NUMERIC(12,2), Kg REAL);
 CREATE VIEW v_mv_cpte AS SELECT Tc, IdComprobante, Fecha, FechaEntrega, Importe FROM mv_cpte;
+CREATE VIEW ss_ta_configuracion AS SELECT * FROM ta_configuracion;
 CREATE TRIGGER v_mv_cpte_upd INSTEAD OF UPDATE ON v_mv_cpte BEGIN
   UPDATE mv_cpte SET FechaEntrega = NEW.FechaEntrega WHERE Tc = OLD.Tc AND IdComprobante = OLD.IdComprobante;
 END;
@@ -40,6 +41,7 @@ private slots:
     void addsNewRowWithDefaults();
     void updatesTableWithoutKeyByRowid();
     void updatesViewByOriginalValues();
+    void updatesPlainViewThroughItsTable();
     void refusesUpdateThatTouchesNoRow();
     void readOnlyOpenRefusesAssignment();
     void readsManyRowsIntoMemory();
@@ -229,6 +231,19 @@ void TestRecordset::updatesViewByOriginalValues()
     } catch (const AppError& e) {
         QCOMPARE(e.number, ErrNum::DataConversion);
     }
+}
+
+void TestRecordset::updatesPlainViewThroughItsTable()
+{
+    // A view without an update trigger cannot take an UPDATE in SQLite; its row is
+    // written to the table its columns come from, as ADO writes to the base table.
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM SS_TA_CONFIGURACION WHERE Clave = 'VACIO'"), m_conn, 2, 3);
+    rs.setValue(QStringLiteral("Valor"), QStringLiteral("lleno"));
+    rs.update();
+    rs.close();
+    rs.open(QStringLiteral("SELECT Valor FROM ta_configuracion WHERE Clave = 'VACIO'"), m_conn, 0, 1);
+    QCOMPARE(rs.value(QStringLiteral("Valor")).toString(), QStringLiteral("lleno"));
 }
 
 void TestRecordset::refusesUpdateThatTouchesNoRow()
