@@ -1,0 +1,92 @@
+#include "ModGlobal.h"
+#include "DB_Dll.h"
+#include "Entorno.h"
+#include "Ini.h"
+#include "ProgramFolder.h"
+#include "TextoVb.h"
+#include "Utiles.h"
+#include "frmAcceso.h"
+
+namespace ModGlobal {
+namespace {
+const QString ArchivoIni = QStringLiteral("CN000pr.INI");
+constexpr int LargoClaveEstacion = 50;
+constexpr long CursorCliente = 3;
+constexpr int TiempoComandos = 360;
+constexpr int LecturaNoConfirmada = 256;
+
+QString claveEstacion()
+{
+    const QString clave = Entorno::IdentidadA().toUpper() + QLatin1Char('|') + Entorno::IdentidadB().toUpper();
+    return TextoVb::Trim(clave).size() > LargoClaveEstacion ? clave.left(LargoClaveEstacion) : clave;
+}
+
+// The report engine learns where its report definitions live.
+void avisarCarpetaReportes(const QString& folder)
+{
+    Q_UNUSED(folder);  // the report engine's CarpetaReportes is called here once it exists
+}
+
+bool conexionAbierta(const DB_Dll& db)
+{
+    return db.gOpenFlag && db.gCnn && db.gCnn->state() == 1;
+}
+}  // namespace
+
+bool IniciarSistema(const QString& commandLine)
+{
+    DB_Dll& db = DB_Dll::instance();
+    try {
+        const QString folder = Utiles::AgregarSeparador(ProgramFolder::path());
+        gClaveEstacion = claveEstacion();
+        gFlatToolbars = TextoVb::Val(Ini::LeerIni(ArchivoIni, gClaveEstacion, QStringLiteral("FlatToolbars"),
+                                                  QStringLiteral("1")));
+
+        QString server = ParametroLinea(commandLine, QStringLiteral("@Server"));
+        const QString dbName = ParametroLinea(commandLine, QStringLiteral("@DbName"));
+        const QString user = ParametroLinea(commandLine, QStringLiteral("@Usuario"));
+        const QString password = ParametroLinea(commandLine, QStringLiteral("@Password"));
+
+        QString connString;
+        if (server.startsWith(QLatin1Char('#'))) {
+            server.remove(0, 1);
+            connString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + dbName
+                + QStringLiteral(";User Id=") + user + QStringLiteral(";Password=") + password + QLatin1Char(';');
+        }
+
+        db.gUsuario = user;
+        db.gDBName = dbName;
+        db.gUserPassWord = password;
+        db.gServidor = NombreServidor(server);
+
+        if (!db.dialogoAcceso)
+            db.dialogoAcceso = &frmAcceso::PedirDatos;
+        db.OpenServerADODB(TextoVb::Trim(server).isEmpty(), CursorCliente, connString, true);
+        // Without an open connection nothing else can work: the caller ends the run.
+        if (!conexionAbierta(db))
+            return false;
+
+        db.gCnn->setCommandTimeout(TiempoComandos);
+        db.gCnn->setIsolationLevel(LecturaNoConfirmada);
+        gCadenaDSN = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario
+            + QStringLiteral("; PWD=") + db.gUserPassWord;
+        avisarCarpetaReportes(folder);
+        if (prepararConsultas)
+            prepararConsultas(folder, db.gConnString);
+        if (!db.gDBName.isEmpty())
+            LeerParametrosGenerales();
+        db.gCnn->setDefaultDatabase(db.gDBName);
+    } catch (...) {
+        // A failure after the opening ends the start-up silently; the window goes on
+        // with what had been prepared.
+    }
+    return conexionAbierta(db);
+}
+
+void LeerParametrosGenerales()
+{
+    gTablaConfiguracion = QStringLiteral("ta_configuracion");
+    CantidadDecimales = Cfg(QStringLiteral("CantidadDecimales"));
+    UsaFacturaProforma = Cfg(QStringLiteral("UsaFacturaProforma")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
+}  // namespace ModGlobal
