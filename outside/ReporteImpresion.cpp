@@ -87,6 +87,12 @@ QList<QList<ReporteImpresion::Banda>> ReporteImpresion::paginar(const QList<Band
         if (y + necesario > cuerpo && !paginas.last().isEmpty()) {
             paginas.append(QList<Banda>());
             y = 0;
+            // A group that goes on from the page before is named again.
+            if (b.clase == Clase::Fila || b.clase == Clase::PieGrupo) {
+                const Banda sigue{Clase::TituloGrupoSigue, b.grupo, -1, m.linea * 1.5};
+                paginas.last().append(sigue);
+                y += sigue.alto;
+            }
         }
         paginas.last().append(b);
         y += b.alto;
@@ -160,10 +166,14 @@ void ReporteImpresion::dibujarBanda(QPainter& p, const Banda& b, double y, const
 {
     switch (b.clase) {
     case Clase::TituloGrupo:
+    case Clase::TituloGrupoSigue: {
         p.setFont(m_negrita);
-        p.drawText(QRectF(0, y, m.ancho, b.alto), Qt::AlignLeft | Qt::AlignBottom,
-                   expandir(m_def.grupoEncabezado, b.grupo, pagina, paginas));
+        QString texto = expandir(m_def.grupoEncabezado, b.grupo, pagina, paginas);
+        if (b.clase == Clase::TituloGrupoSigue)
+            texto += QStringLiteral(" (continuación)");
+        p.drawText(QRectF(0, y, m.ancho, b.alto), Qt::AlignLeft | Qt::AlignBottom, texto);
         return;
+    }
     case Clase::Fila: {
         p.setFont(m_normal);
         const double pad = QFontMetricsF(m_normal, p.device()).averageCharWidth() * kPadding;

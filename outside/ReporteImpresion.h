@@ -2,7 +2,8 @@
 // Lays a report out on pages and paints them: on every page the header lines,
 // the column titles and the footer lines; in the body each group's title line,
 // its rows and its subtotal line, and after the last group the grand total line.
-// A group's title never stays alone at the foot of a page. Widths given in
+// A group's title never stays alone at the foot of a page, and a group that
+// goes on to the next page is named again at its top. Widths given in
 // characters are scaled to the page's width.
 #include "ReporteDatos.h"
 #include "ReporteDefinicion.h"
@@ -26,7 +27,7 @@ public:
     int imprimir(QPagedPaintDevice& hoja) const;
 
 private:
-    enum class Clase { TituloGrupo, Fila, PieGrupo, Total, SinFilas };
+    enum class Clase { TituloGrupo, TituloGrupoSigue, Fila, PieGrupo, Total, SinFilas };
     struct Banda {
         Clase clase;
         int grupo = -1;
