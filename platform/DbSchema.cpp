@@ -105,7 +105,14 @@ const DbTableInfo& DbSchema::table(const QSqlDatabase& db, Engine engine, const 
     const QString bare = bareName(name);
     const QString key = bare.toCaseFolded();
     auto it = m_tables.find(key);
-    if (it == m_tables.end())
-        it = m_tables.insert(key, engine == Engine::SQLite ? readSqlite(db, bare) : readGeneric(db, bare));
+    if (it == m_tables.end()) {
+        DbTableInfo info = engine == Engine::SQLite ? readSqlite(db, bare) : readGeneric(db, bare);
+        if (!info.exists) {
+            // Not kept: the table may be created later, also by another connection.
+            static const DbTableInfo missing;
+            return missing;
+        }
+        it = m_tables.insert(key, info);
+    }
     return it.value();
 }

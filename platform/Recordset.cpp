@@ -132,6 +132,10 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
         throw connection.fail(q.lastError(), kSource);
 
     const QSqlRecord rec = q.record();
+    if (rec.isEmpty() && !q.isSelect()) {
+        m_source = sql;  // a statement that returns no rows leaves the result set closed, as in ADO
+        return;
+    }
     impl->width = rec.count();
     impl->columns.reserve(impl->width);
     for (int i = 0; i < impl->width; ++i) {

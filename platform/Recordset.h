@@ -45,6 +45,7 @@ public:
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 
+    // A statement that returns no rows (an INSERT...) runs and leaves the result set closed.
     void open(const QString& sql, Connection& connection, int cursorType = 0, int lockType = 1, int options = -1);
     void close();
     int state() const;  // 0 closed, 1 open

@@ -193,6 +193,12 @@ void TestRecordset::addsNewRowWithDefaults()
     Recordset check;
     check.open(QStringLiteral("SELECT Valor FROM ta_configuracion WHERE Clave = 'quva_vdor_1'"), m_conn, 0, 1);
     QCOMPARE(check.value(QStringLiteral("Valor")).toString(), QStringLiteral("/tmp/v1"));
+    check.close();
+    // A statement without rows runs and leaves the result set closed.
+    check.open(QStringLiteral("DELETE FROM ta_configuracion WHERE Clave = 'QUVA_VDOR_1'"), m_conn, 0, 1);
+    QCOMPARE(check.state(), 0);
+    check.open(QStringLiteral("SELECT * FROM ta_configuracion WHERE Clave = 'QUVA_VDOR_1'"), m_conn, 0, 1);
+    QVERIFY(check.eof());
 }
 
 void TestRecordset::updatesTableWithoutKeyByRowid()
