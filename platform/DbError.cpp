@@ -24,7 +24,7 @@ Kind kindFromText(const QString& lower)
         || has(lower, "conflicted with the"))
         return Kind::Integrity;
     if (has(lower, "no such table") || has(lower, "invalid object name") || has(lower, "ora-00942")
-        || (has(lower, "relation ") && has(lower, "does not exist")))
+        || (has(lower, "relation \"") && has(lower, "does not exist") && !has(lower, "column ")))
         return Kind::NoTable;
     if (has(lower, "datatype mismatch") || has(lower, "invalid input syntax") || has(lower, "conversion failed")
         || has(lower, "error converting") || has(lower, "date/time field value out of range"))
