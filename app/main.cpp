@@ -1,7 +1,38 @@
-#include <QApplication>
+// ruvanto [@-parameters]             the main window
+// ruvanto COMANDO ...                a batch command (see ComandosLote.h)
+// ruvanto demo [CARPETA] [options]   the demo database and folders
+#include "AplicacionRuvanto.h"
+#include "ComandosLote.h"
+#include "DemoCommand.h"
+#include "FrmQUVA.h"
+#include "Prompts.h"
+#include <QTextStream>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    const QString primera = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool demo = primera == QLatin1String("demo");
+    const bool lote = demo || ComandosLote::esComando(primera);
+    // Batch commands need no display.
+    if (lote)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    AplicacionRuvanto app(argc, argv);
+    const QStringList palabras = QCoreApplication::arguments().mid(1);
+
+    if (lote) {
+        Prompts::setMode(Prompts::Mode::Batch);
+        if (demo)
+            return DemoCommand::run(palabras.mid(1));
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return ComandosLote::ejecutar(palabras, out, err);
+    }
+
+    FrmQUVA ventana;
+    // Without a connection the program ends at once, the window never shown.
+    if (!ventana.Form_Load(ComandosLote::lineaComandos(palabras)))
+        return 0;
+    ventana.show();
+    return app.exec();
 }

@@ -1,0 +1,64 @@
+#include "ComandosLote.h"
+#include "ComandoConsultar.h"
+#include "DB_Dll.h"
+#include "FrmQUVA.h"
+#include "ModGlobal.h"
+#include "Prompts.h"
+#include <QMap>
+#include <QTextStream>
+
+namespace ComandosLote {
+namespace {
+const QMap<QString, Comando>& comandos()
+{
+    static const QMap<QString, Comando> lista = {
+        {QStringLiteral("consultar"), &ComandoConsultar::ejecutar},
+    };
+    return lista;
+}
+}  // namespace
+
+bool esComando(const QString& nombre)
+{
+    return comandos().contains(nombre);
+}
+
+int ejecutar(const QStringList& palabras, QTextStream& out, QTextStream& err)
+{
+    if (palabras.isEmpty() || !esComando(palabras.first())) {
+        err << "ruvanto: comando desconocido " << palabras.value(0) << Qt::endl;
+        return 2;
+    }
+    QStringList args = palabras.mid(1);
+    if (args.removeAll(QStringLiteral("--ignorar-errores")) > 0)
+        Prompts::setIgnoreErrors(true);
+    Prompts::resetErrorShown();
+    return comandos().value(palabras.first())(args, out, err);
+}
+
+QString lineaComandos(const QStringList& palabras)
+{
+    return palabras.join(QLatin1Char(' '));
+}
+
+bool abrirVentana(FrmQUVA& ventana, const QStringList& parametros, QTextStream& err)
+{
+    // Without a display nobody could answer the access dialog: it counts as cancelled.
+    DB_Dll::instance().dialogoAcceso = [](DB_Dll::DatosAcceso&) { return false; };
+    if (ventana.Form_Load(lineaComandos(parametros)))
+        return true;
+    err << "ruvanto: no se obtuvo la conexión con la base de datos (faltan o fallan los @-parámetros)" << Qt::endl;
+    return false;
+}
+
+void cerrarVentana(FrmQUVA& ventana)
+{
+    Q_UNUSED(ventana);
+    ModGlobal::FinalizarSistema();
+}
+
+int estadoFinal()
+{
+    return Prompts::errorShown() ? 1 : 0;
+}
+}  // namespace ComandosLote

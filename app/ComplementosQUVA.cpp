@@ -1,0 +1,7 @@
+#include "ComplementosQUVA.h"
+
+ComplementosQUVA ComplementosQUVA::predeterminados()
+{
+    ComplementosQUVA c;
+    return c;
+}

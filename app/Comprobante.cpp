@@ -1,0 +1,75 @@
+#include "Comprobante.h"
+#include "DB_Dll.h"
+#include "ModGlobal.h"
+#include "Recordset.h"
+#include "Utiles.h"
+#include <cmath>
+
+namespace Comprobante {
+
+const QList<Columna>& columnas()
+{
+    static const QList<Columna> lista = {
+        {QStringLiteral("TC  "), 8},
+        {QStringLiteral("Nº Comprobante"), 14},
+        {QStringLiteral("Fecha"), 10},
+        {QStringLiteral("Cuenta"), 10},
+        {QStringLiteral("Razon Social"), 18},
+        {QStringLiteral("Importe"), 10},
+        {QStringLiteral("Cantidad"), 10},
+        {QStringLiteral("Domicilio"), 15},
+        {QStringLiteral("Localidad"), 15},
+        {QStringLiteral("Vendedor"), 5},
+        {QStringLiteral("Fecha Entrega"), 18},
+    };
+    return lista;
+}
+
+QString clave(Recordset& rs)
+{
+    return QStringLiteral("A") + Utiles::SinNuloTexto(rs.value(QStringLiteral("Id")));
+}
+
+QStringList celdas(Recordset& rs, long bultos)
+{
+    auto texto = [&rs](const char* campo) {
+        return Utiles::SinNuloTexto(rs.value(QString::fromLatin1(campo)));
+    };
+    const QString importe =
+        ModGlobal::FormatoNumero(texto("Importe").trimmed(), -1).toString();
+    return {
+        texto("Tc"),
+        texto("IdComprobante"),
+        texto("Fecha"),
+        texto("Cuenta"),
+        texto("Nombre"),
+        Utiles::AjustarDerecha(importe, 12),
+        Utiles::AjustarDerecha(QString::number(bultos), 12),
+        texto("Domicilio"),
+        texto("Localidad"),
+        texto("IdVendedor"),
+        texto("FechaEntrega"),
+    };
+}
+
+long TotalBultos(const QString& Tc, const QString& IdComprobante)
+{
+    QString sql = QStringLiteral("Select sum(Cantidad) as Cantidad from V_mv_CpteInsumos where tc = '")
+        + Tc + QStringLiteral("' and idcomprobante = '") + IdComprobante + QStringLiteral("'");
+    Recordset rs;
+    DB_Dll& db = DB_Dll::instance();
+    db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+    double valor = 0;
+    if (!rs.eof()) {
+        // A voucher without lines sums to Null, which counts as 0.
+        const QVariant cantidad = Utiles::SinNulo(rs.value(QStringLiteral("Cantidad")));
+        bool esNumero = false;
+        valor = cantidad.toDouble(&esNumero);
+        if (!esNumero)
+            valor = Utiles::ValorNumerico(cantidad.toString());
+    }
+    db.CierraRecordset(rs);
+    return static_cast<long>(std::nearbyint(valor));
+}
+
+}  // namespace Comprobante

@@ -1,0 +1,30 @@
+#pragma once
+// The filter values of a voucher query and the two statements built from them.
+// Plain values in, statement texts out: no widget and no database involved, so the
+// window and the batch commands build exactly the same statements.
+#include <QString>
+#include <QStringList>
+
+struct FiltrosConsulta {
+    QString clienteDesde;   // trimmed
+    QString clienteHasta;   // trimmed
+    QString fechaDesde;     // trimmed, day first as typed
+    QString fechaHasta;     // trimmed
+    QString vendedorDesde;  // the four-character form of the seller code, or empty
+    QString vendedorHasta;
+    QString tipos;          // FComprobantes(false) of the selected types: " ('FA','RE')" or empty
+    int orden = 0;          // the chosen ordering option 0..3; any other value: none chosen
+
+    // The WHERE part (with its leading " WHERE "), or empty when no filter is set.
+    QString condicion() const;
+    QString sentenciaPendientes(const QString& tabla) const;
+    QString sentenciaEntregados(const QString& tabla) const;
+
+    // The secondary order of the pending list for an ordering option.
+    static QString sufijoOrden(int opcion);
+    // The voucher type code an entry of the type list ends with.
+    static QString codigoDeEntrada(const QString& entrada);
+    // The selected types as the query (ParaCrystal false: " ('FA','RE')") or the report
+    // (true: " ('FA,RE')") takes them; empty when none is selected.
+    static QString FComprobantes(const QStringList& entradasElegidas, bool ParaCrystal);
+};

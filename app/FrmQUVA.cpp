@@ -1,0 +1,260 @@
+// Building the window, the load sequence, the reset and the command buttons.
+#include "FrmQUVA.h"
+#include "CampoFiltro.h"
+#include "DB_Dll.h"
+#include "EventoProtegido.h"
+#include "ModGlobal.h"
+#include "Pasos.h"
+#include "Prompts.h"
+#include "Recordset.h"
+#include "UtilBrix.h"
+#include "Utiles.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+FrmQUVA::FrmQUVA(QWidget* parent) : QMainWindow(parent), m_rsTrabajo(std::make_unique<Recordset>())
+{
+    CrearControles();
+    complementos = ComplementosQUVA::predeterminados();
+    conectarEventos();
+    if (complementos.prepararGrilla)
+        complementos.prepararGrilla(*this);
+}
+
+FrmQUVA::~FrmQUVA() = default;
+
+void FrmQUVA::conectarEventos()
+{
+    auto boton = [this](QPushButton* b, const QString& rutina, void (FrmQUVA::*manejador)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, rutina, manejador] { EventoProtegido::ejecutar(rutina, [&] { (this->*manejador)(); }); });
+    };
+    boton(CmdCargar, QStringLiteral("CmdCargar_Click"), &FrmQUVA::CmdCargar_Click);
+    boton(CmdGenerar, QStringLiteral("CmdGenerar_Click"), &FrmQUVA::CmdGenerar_Click);
+    boton(CmdSincronizar, QStringLiteral("CmdSincronizar_Click"), &FrmQUVA::CmdSincronizar_Click);
+    boton(CmdLeer, QStringLiteral("CmdLeer_Click"), &FrmQUVA::CmdLeer_Click);
+
+    connect(UtilBrix1, &UtilBrix::comando, this, [this](const QString& comando) {
+        EventoProtegido::ejecutar(QStringLiteral("UtilBrix1_Comando"), [&] { UtilBrix1_Comando(comando); });
+    });
+
+    for (QLineEdit* caja : std::as_const(txtfields)) {
+        auto* campo = static_cast<CampoFiltro*>(caja);
+        campo->alRecibirFoco = [this](int i) { txtfields_GotFocus(i); };
+        campo->alPerderFoco = [this](int i) { txtfields_LostFocus(i); };
+        campo->alBajarTecla = [this](int i, int tecla, Qt::KeyboardModifiers shift) {
+            return txtfields_KeyDown(i, tecla, shift);
+        };
+        campo->alPresionarTecla = [this](int i, int tecla) { return txtfields_KeyPress(i, tecla); };
+    }
+
+    for (QTreeWidget* lista : {ListView1, ListView2}) {
+        connect(lista->header(), &QHeaderView::sectionClicked, this, [this, lista](int columna) {
+            EventoProtegido::ejecutar(lista->objectName() + QStringLiteral("_ColumnClick"),
+                                      [&] { ListView_ColumnClick(lista, columna); });
+        });
+    }
+
+    // Every key of the window's controls passes by the window first (Form_KeyDown).
+    qApp->installEventFilter(this);
+}
+
+bool FrmQUVA::Form_Load(const QString& lineaComandos)
+{
+    if (complementos.prepararConsultas)
+        ModGlobal::prepararConsultas = complementos.prepararConsultas;
+    if (!ModGlobal::IniciarSistema(lineaComandos))
+        return false;
+
+    // The remaining steps only prepare the window; a failing one is passed over.
+    Pasos paso = Pasos::omitir();
+    paso([&] {
+        DB_Dll& db = DB_Dll::instance();
+        if (complementos.prepararBusqueda)
+            complementos.prepararBusqueda(db.gConnString);
+    });
+    paso([&] { Utiles::PrepararVentana(this, 0); });
+    paso([&] { ModGlobal::AsignarIcono(this); });
+    paso([&] { Utiles::Restablecer(0); });
+    paso([&] { Inicializa(); });
+    paso([&] { CargaCpte2(); });
+    paso([&] { Utiles::AlAbrirVentana(this, QString()); });
+    return true;
+}
+
+void FrmQUVA::Inicializa()
+{
+    Pasos paso = Pasos::omitir();
+    paso([&] { Generando = false; });
+    paso([&] {
+        TablaActiva = QStringLiteral("V_MV_CPTE");
+        AbrirRecordset(TablaActiva);
+    });
+    paso([&] { DetalleOn(false); });
+    paso([&] {
+        const int columna0 = pixeles(3000);
+        MSFlexGrid1->clear();
+        MSFlexGrid1->setRowCount(0);
+        MSFlexGrid1->setColumnCount(3);
+        MSFlexGrid1->setHorizontalHeaderLabels(
+            {QStringLiteral("Vendedor"), QStringLiteral("Archivo de Intercambio PALM"), QStringLiteral("IdVendedor")});
+        MSFlexGrid1->setColumnWidth(0, columna0);
+        MSFlexGrid1->setColumnWidth(1, qMax(0, MSFlexGrid1->width() - columna0 - pixeles(360)));
+        MSFlexGrid1->setColumnHidden(2, true);
+        MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
+    });
+    paso([&] {
+        DB_Dll& db = DB_Dll::instance();
+        QString sql = QStringLiteral("Select * from v_ta_vendedores order by idvendedor");
+        Recordset vendedores;
+        db.AbrirRecordset(sql, vendedores, nullptr, 0, 1, -1, true);
+        for (; !vendedores.eof(); vendedores.moveNext()) {
+            const QString id = Utiles::SinNuloTexto(vendedores.value(QStringLiteral("IdVendedor")));
+            const QString nombre = Utiles::SinNuloTexto(vendedores.value(QStringLiteral("Nombre")));
+            const int r = MSFlexGrid1->rowCount();
+            MSFlexGrid1->insertRow(r);
+            MSFlexGrid1->setItem(r, 0, new QTableWidgetItem(id + QLatin1Char(' ') + nombre));
+            MSFlexGrid1->setItem(r, 2, new QTableWidgetItem(id));
+            MSFlexGrid1->setItem(r, 1, new QTableWidgetItem(ModGlobal::Cfg(QStringLiteral("QUVA_Vdor_") + id.trimmed())));
+        }
+        db.CierraRecordset(vendedores);
+    });
+    paso([&] { Encolumnar(ListView1); });
+    paso([&] { Encolumnar(ListView2); });
+    paso([&] { txtfields[0]->setFocus(); });
+    paso([&] {
+        for (QLabel* etiqueta : {LblCpte, LblKilos, LblBultos, LblM3, LblImporte})
+            etiqueta->setText(QString());
+    });
+}
+
+void FrmQUVA::AbrirRecordset(const QString& tabla)
+{
+    Pasos paso([](const AppError& e) { return Utiles::MostrarError(e, -1, QStringLiteral("AbrirRecordset")); });
+    paso([&] {
+        DB_Dll& db = DB_Dll::instance();
+        QString sql = QStringLiteral("SELECT top 1 * FROM ") + tabla;
+        db.AbrirRecordset(sql, *m_rsTrabajo, db.gCnn.get(), 2, 3, -1, true);
+    });
+}
+
+void FrmQUVA::DetalleOn(bool on)
+{
+    for (QLineEdit* campo : std::as_const(txtfields))
+        campo->setEnabled(true);
+    if (on) {
+        UtilBrix1->setHabilitado(8, false);
+        UtilBrix1->setHabilitado(1, true);
+        UtilBrix1->setHabilitado(7, false);
+        UtilBrix1->setHabilitado(3, true);
+        UtilBrix1->setHabilitado(2, false);
+    } else {
+        UtilBrix1->setHabilitado(8, false);
+        UtilBrix1->setHabilitado(7, false);
+        UtilBrix1->setHabilitado(3, false);
+        UtilBrix1->setHabilitado(1, false);
+        UtilBrix1->setHabilitado(2, true);
+    }
+}
+
+void FrmQUVA::CargaCpte2()
+{
+    Pasos paso = Pasos::omitir();
+    DB_Dll& db = DB_Dll::instance();
+    Recordset tipos;
+    QString guardada;
+    paso([&] { guardada = ModGlobal::Cfg(QStringLiteral("QUVA_TC")); });
+    paso([&] { LstCpte->clear(); });
+    paso([&] {
+        QString sql = QStringLiteral("SELECT * ") + QStringLiteral("FROM V_TA_CPTE WHERE V_TA_CPTE.SISTEMA = 'VENTAS' ");
+        db.AbrirRecordset(sql, tipos, nullptr, 0, 1, -1, true);
+    });
+    paso([&] {
+        if (tipos.bof() && tipos.eof())
+            return;
+        int i = 0;
+        for (tipos.moveFirst(); !tipos.eof(); tipos.moveNext()) {
+            const QString codigoTal = Utiles::SinNuloTexto(tipos.value(QStringLiteral("CODIGO")));
+            const QString codigo = codigoTal.trimmed();
+            // The pro-forma invoice is offered only where the business uses it.
+            if (codigo.compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0 && !ModGlobal::UsaFacturaProforma)
+                continue;
+            LstCpte->addItem(Utiles::SinNuloTexto(tipos.value(QStringLiteral("Descripcion"))) + QStringLiteral(" /    ")
+                             + codigoTal);
+            LstCpte->item(i)->setSelected(guardada.contains(codigo, Qt::CaseInsensitive));
+            ++i;
+        }
+    });
+    paso([&] { db.CierraRecordset(tipos); });
+}
+
+void FrmQUVA::CmdCargar_Click()
+{
+    DetalleOn(true);
+    Generando = false;
+    CargarClientes();
+}
+
+void FrmQUVA::CmdGenerar_Click()
+{
+    if (!complementos.escritorIntercambio) {
+        mostrarNoDisponible(QStringLiteral("La generación de la información para las Palm"));
+        return;
+    }
+    Generando = true;
+    // Back to False however the run ends.
+    struct Bandera {
+        bool& valor;
+        ~Bandera() { valor = false; }
+    } bandera{Generando};
+    CargarClientes();
+}
+
+void FrmQUVA::CmdSincronizar_Click()
+{
+    Prompts::MsgBox(QStringLiteral("Debe Conectar la Palm a la PC y seleccionar la opcion HOTSYNC desde la PALM"),
+                    Vb::OKOnly + Vb::Information, QStringLiteral("Atencion!"));
+}
+
+void FrmQUVA::CmdLeer_Click()
+{
+    if (!complementos.cargarNovedades) {
+        mostrarNoDisponible(QStringLiteral("La lectura de la información de las Palm"));
+        return;
+    }
+    complementos.cargarNovedades(*this);
+    Prompts::MsgBox(QStringLiteral("Proceso Finalizado"), Vb::OKOnly + Vb::Information,
+                    QStringLiteral("Aviso al Operador"));
+}
+
+void FrmQUVA::mostrarNoDisponible(const QString& rutina)
+{
+    Prompts::MsgBox(rutina + QStringLiteral(" no está disponible todavía en esta versión del sistema."),
+                    Vb::OKOnly + Vb::Information, QStringLiteral("Aviso al Operador"));
+}
+
+QString FrmQUVA::NombreArchivo(const QString& Vendedor) const
+{
+    return Utiles::AgregarSeparador(ModGlobal::Cfg(QStringLiteral("QUVA_Vdor_") + Vendedor.trimmed()))
+        + QStringLiteral("CLIENTES.TXT");
+}
+
+QString FrmQUVA::NombreArchivoDet(const QString& Vendedor) const
+{
+    return Utiles::AgregarSeparador(ModGlobal::Cfg(QStringLiteral("QUVA_Vdor_") + Vendedor.trimmed()))
+        + QStringLiteral("DETALLE.TXT");
+}
+
+void FrmQUVA::closeEvent(QCloseEvent* event)
+{
+    if (!m_descargada)
+        EventoProtegido::ejecutar(QStringLiteral("Form_Unload"), [this] { Form_Unload(); });
+    event->accept();
+}

@@ -1,0 +1,92 @@
+// The filter fields' focus and keys, and the keys of the whole window.
+#include "Controles.h"
+#include "EventoProtegido.h"
+#include "FrmQUVA.h"
+#include "UtilBrix.h"
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+// The field that has the focus is shown in cyan.
+const QColor ColorConFoco(0, 255, 255);
+const QColor ColorSinFoco(255, 255, 255);
+
+void pintar(QLineEdit* campo, const QColor& fondo)
+{
+    QPalette paleta = campo->palette();
+    paleta.setColor(QPalette::Base, fondo);
+    campo->setPalette(paleta);
+}
+
+bool tieneConsulta(const QLineEdit* campo)
+{
+    return !campo->property("Tag").toString().trimmed().isEmpty();
+}
+}  // namespace
+
+void FrmQUVA::txtfields_GotFocus(int Index)
+{
+    QLineEdit* campo = txtfields[Index];
+    pintar(campo, ColorConFoco);
+    campo->setSelection(0, campo->text().trimmed().size());
+    CampoActual = Index;
+    UtilBrix1->setHabilitado(5, tieneConsulta(campo));
+}
+
+void FrmQUVA::txtfields_LostFocus(int Index)
+{
+    pintar(txtfields[Index], ColorSinFoco);
+}
+
+bool FrmQUVA::txtfields_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift)
+{
+    Q_UNUSED(Shift);
+    bool usada = false;
+    if (Controles::EsTeclaDeSalida(KeyCode)) {
+        CampoValida(Index, txtfields[Index]);
+        if (!ErrorGrabacion)
+            Controles::PasarAlSiguiente(txtfields[Index], KeyCode);
+        usada = true;
+    }
+    UtilBrix1->setHabilitado(5, tieneConsulta(txtfields[Index]));
+    return usada;
+}
+
+int FrmQUVA::txtfields_KeyPress(int Index, int KeyAscii)
+{
+    if (KeyAscii == 27)
+        return KeyAscii;
+    return Controles::FiltrarTecla(txtfields[Index], KeyAscii);
+}
+
+bool FrmQUVA::CampoValida(int Index, QLineEdit* Texto)
+{
+    ErrorGrabacion = false;
+    // No field of this window has a rule of its own: every value is accepted.
+    Q_UNUSED(Index);
+    Q_UNUSED(Texto);
+    return true;
+}
+
+void FrmQUVA::Form_KeyDown(int KeyCode)
+{
+    UtilBrix1->ManejarTecla(KeyCode);
+}
+
+bool FrmQUVA::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys of the window's controls are seen here before the control takes them. A key
+    // the control leaves is offered to its parents with the same event: seen once.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* receptor = static_cast<QWidget*>(watched);
+        const bool propagada = event == m_ultimaTecla && m_receptorTecla && receptor != m_receptorTecla
+            && receptor->isAncestorOf(m_receptorTecla);
+        if (receptor->window() == this && !propagada) {
+            m_ultimaTecla = event;
+            m_receptorTecla = receptor;
+            const int tecla = static_cast<QKeyEvent*>(event)->key();
+            EventoProtegido::ejecutar(QStringLiteral("Form_KeyDown"), [&] { Form_KeyDown(tecla); });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,108 @@
+// The toolbar's commands, the save of the ticked deliveries, the field lookup and
+// the window's unload.
+#include "DB_Dll.h"
+#include "FrmQUVA.h"
+#include "ModGlobal.h"
+#include "Pasos.h"
+#include "Planilla.h"
+#include "Recordset.h"
+#include "SqlText.h"
+#include "Utiles.h"
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+void FrmQUVA::UtilBrix1_Comando(const QString& comando)
+{
+    const QString c = comando.toUpper();
+    if (c == QLatin1String("GRABAR")) {
+        GrabarEntregas();
+        if (!ErrorGrabacion)
+            Inicializa();
+    } else if (c == QLatin1String("PLANILLA")) {
+        Planilla::MostrarPlanilla(TablaActiva, DB_Dll::instance().gConnString, QStringLiteral("Repartos"));
+    } else if (c == QLatin1String("CONSULTAR")) {
+        ConsultarCampo();
+    } else if (c == QLatin1String("REPORTE")) {
+        Imprimir();
+    } else if (c == QLatin1String("CERRAR")) {
+        close();
+    } else if (c == QLatin1String("CANCELAR")) {
+        Inicializa();
+        txtfields[0]->setFocus();
+    }
+    // NUEVO, BORRAR and any other word do nothing in this window.
+}
+
+void FrmQUVA::GrabarEntregas()
+{
+    Pasos paso([this](const AppError& e) {
+        Utiles::Restablecer(0, QString());
+        ErrorGrabacion = true;
+        return complementos.tratarErrorGrabacion
+            ? complementos.tratarErrorGrabacion(e, QString())
+            : DB_Dll::instance().TratamientoErrores(e, -1, QStringLiteral("Actualizar Datos"));
+    });
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        const bool seguir = paso([&] {
+            const QTreeWidgetItem* fila = ListView1->topLevelItem(i);
+            if (fila->checkState(0) != Qt::Checked)
+                return;
+            QString sql = QStringLiteral("update v_mv_cpte set fechaentrega = '") + hoy
+                + QStringLiteral("' where tc = '") + SqlText::quote(fila->text(0).trimmed())
+                + QStringLiteral("' and idcomprobante = '") + SqlText::quote(fila->text(1).trimmed())
+                + QStringLiteral("'");
+            long filas = 0;
+            DB_Dll::instance().EjecutaConsultaSQL(sql, filas);
+        });
+        if (!seguir)
+            return;
+    }
+}
+
+void FrmQUVA::ConsultarCampo()
+{
+    QLineEdit* campo = txtfields[CampoActual];
+    const QString tag = campo->property("Tag").toString();
+    if (tag.trimmed().isEmpty())
+        return;
+    const bool esFecha = tag.compare(QLatin1String("fecha"), Qt::CaseInsensitive) == 0;
+    QString valor;
+    if (esFecha) {
+        valor = Utiles::ElegirFecha(this, campo->text().trimmed());
+        // A cancelled calendar leaves the field as it was.
+        if (valor.isEmpty())
+            return;
+    } else {
+        if (!complementos.consultarTabla)
+            return;
+        valor = complementos.consultarTabla(*this, tag);
+        if (tag.compare(QLatin1String("VT_CLIENTES"), Qt::CaseInsensitive) == 0) {
+            campo->setText(valor);
+            txtfields_KeyDown(CampoActual, Qt::Key_Return, Qt::NoModifier);
+        }
+    }
+    campo->setText(esFecha ? valor : valor.trimmed());
+    txtfields_KeyDown(CampoActual, Qt::Key_Return, Qt::NoModifier);
+}
+
+void FrmQUVA::Form_Unload()
+{
+    m_descargada = true;
+    // Every step runs, whatever failed before it; nothing is reported.
+    Pasos paso = Pasos::omitir();
+    paso([&] { Utiles::AlCerrarVentana(this, QString()); });
+    paso([&] {
+        ModGlobal::GrabaDfg(QStringLiteral("QUVA_TC"), FComprobantes(false), QString(), false,
+                            QStringLiteral("DATOS"));
+    });
+    paso([&] {
+        if (DB_Dll::exists())
+            DB_Dll::instance().CierraRecordset(*m_rsTrabajo);
+        m_rsTrabajo = std::make_unique<Recordset>();
+    });
+    paso([&] { ModGlobal::FinalizarSistema(); });
+    paso([&] { QCoreApplication::quit(); });
+}

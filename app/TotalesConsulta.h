@@ -1,0 +1,43 @@
+#pragma once
+// The totals of the pending vouchers of one query run. Each value is read as an amount
+// of four decimals and added exactly in that form, so a long run does not drift.
+#include <QString>
+
+class Recordset;
+
+class TotalesConsulta {
+public:
+    // One pending voucher: one more voucher, and its Kg, BL, M3 and Importe.
+    void agregar(Recordset& rs);
+    // The packages of a voucher counted from its lines.
+    void agregarBultosLineas(long bultos);
+    // The packages total becomes the one counted from the lines (used when the
+    // setting "UNIDADDEMEDIDA_BL" is empty).
+    void usarBultosDeLineas();
+
+    double comprobantes() const { return m_comprobantes; }
+    double kilos() const { return m_kilos / Escala; }
+    double bultos() const { return m_bultos / Escala; }
+    double m3() const { return m_m3 / Escala; }
+    double importe() const { return m_importe / Escala; }
+    double bultosLineas() const { return static_cast<double>(m_bultosLineas); }
+
+    // The label texts: the bare number for all but the amount, which is formatted
+    // with the configured decimals.
+    QString textoComprobantes() const;
+    QString textoKilos() const;
+    QString textoBultos() const;
+    QString textoM3() const;
+    QString textoImporte() const;
+
+private:
+    static constexpr double Escala = 10000.0;
+    static long long fijo(Recordset& rs, const QString& campo);
+
+    long long m_comprobantes = 0;
+    long long m_kilos = 0;  // ten-thousandths
+    long long m_bultos = 0;
+    long long m_m3 = 0;
+    long long m_importe = 0;
+    long long m_bultosLineas = 0;  // whole packages
+};
