@@ -1,6 +1,8 @@
 #pragma once
-// The connection's error collection: every failure of the connection or of a
-// recordset opened on it leaves its entries here until cleared.
+// The connection's error collection: a failure of the engine (of the connection or of a
+// result set opened on it) replaces the entries of the previous failure with its own, as
+// ADO's collection does; they stay until cleared or replaced. Errors of the object model
+// alone (3021, 3265, 3704...) leave it untouched.
 #include <QList>
 #include <QString>
 

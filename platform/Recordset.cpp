@@ -59,8 +59,50 @@ struct Recordset::Impl {
     QList<int> keyColumns;
 
     const QVariant& stored(qsizetype row, int column) const { return values.at(row * width + column); }
+    void resolveWriteBack(Connection& connection, const QString& single, DbTableInfo target, const QSqlRecord& rec,
+                          int rowidColumn);
     bool atRow() const { return edit == Edit::Adding || (pos >= 0 && pos < rows); }
 };
+
+// Where and how an updatable result set writes its rows. A SQLite view that cannot take
+// updates itself is written, as ADO does, to the one table all its columns come from,
+// when every column keeps that table's column name.
+void Recordset::Impl::resolveWriteBack(Connection& connection, const QString& single, DbTableInfo target,
+                                       const QSqlRecord& rec, int rowidColumn)
+{
+    QString writeTable = single;
+    const Engine engine = connection.engine();
+    if (target.isView && engine == Engine::SQLite && !target.updatableView) {
+        const QString origin = commonOrigin(rec);
+        if (!origin.isEmpty()) {
+            const DbTableInfo base = connection.schema().table(connection.database(), engine, origin);
+            bool sameNames = base.exists && !base.isView;
+            for (int i = 0; sameNames && i < rec.count(); ++i)
+                sameNames = base.hasColumn(rec.fieldName(i));
+            if (sameNames) {
+                target = base;
+                writeTable = origin;
+            }
+        }
+    }
+    table = writeTable;
+    if (rowidColumn >= 0) {
+        key = DbRowWriter::Key::Rowid;
+        keyColumns = {rowidColumn};
+        return;
+    }
+    QList<int> found;
+    for (const QString& k : std::as_const(target.primaryKey)) {
+        const int at = rec.indexOf(k);
+        if (at < 0) {
+            found.clear();
+            break;
+        }
+        found << at;
+    }
+    key = found.isEmpty() ? DbRowWriter::Key::OriginalValues : DbRowWriter::Key::PrimaryKey;
+    keyColumns = found;
+}
 
 // ---- Field ----
 
@@ -183,42 +225,8 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
         fields << f;
     }
 
-    // A SQLite view that cannot take updates itself is written, as ADO does, to the one
-    // table all its columns come from, when every column keeps that table's column name.
-    QString writeTable = single;
-    if (target.exists && target.isView && engine == Engine::SQLite && !target.updatableView) {
-        const QString origin = commonOrigin(rec);
-        if (!origin.isEmpty()) {
-            const DbTableInfo base = connection.schema().table(db, engine, origin);
-            bool sameNames = base.exists && !base.isView;
-            for (int i = 0; sameNames && i < rec.count(); ++i)
-                sameNames = base.hasColumn(rec.fieldName(i));
-            if (sameNames) {
-                target = base;
-                writeTable = origin;
-            }
-        }
-    }
-
-    if (target.exists) {
-        impl->table = writeTable;
-        if (rowidColumn >= 0) {
-            impl->key = DbRowWriter::Key::Rowid;
-            impl->keyColumns = {rowidColumn};
-        } else {
-            QList<int> keyColumns;
-            for (const QString& k : std::as_const(target.primaryKey)) {
-                const int at = rec.indexOf(k);
-                if (at < 0) {
-                    keyColumns.clear();
-                    break;
-                }
-                keyColumns << at;
-            }
-            impl->key = keyColumns.isEmpty() ? DbRowWriter::Key::OriginalValues : DbRowWriter::Key::PrimaryKey;
-            impl->keyColumns = keyColumns;
-        }
-    }
+    if (target.exists)
+        impl->resolveWriteBack(connection, single, target, rec, rowidColumn);
 
     impl->pos = 0;
     d = std::move(impl);

@@ -77,11 +77,11 @@ public:
 
 private:
     friend class Field;
+    struct Impl;
     QVariant valueAt(int column) const;
     void setValueAt(int column, const QVariant& v);
     void requireOpen() const;
     void requireCurrent() const;
-    struct Impl;
     std::unique_ptr<Impl> d;
     QList<Field> m_fields;
     QString m_source;
