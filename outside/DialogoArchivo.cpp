@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -33,8 +34,11 @@ QString DialogoArchivo::filtroQt() const
         return patrones(m_filter);
     const QStringList parts = m_filter.split(QLatin1Char('|'));
     QStringList filters;
+    // A description that already shows its patterns, "Texto (*.txt)", shows Qt's list instead.
+    static const QRegularExpression patronesAlFinal(QStringLiteral("\\s*\\([^()]*\\)$"));
     for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts.at(i).trimmed() + QStringLiteral(" (") + patrones(parts.at(i + 1)) + QLatin1Char(')');
+        filters << QString(parts.at(i)).remove(patronesAlFinal).trimmed() + QStringLiteral(" (") + patrones(parts.at(i + 1))
+                + QLatin1Char(')');
     return filters.join(QStringLiteral(";;"));
 }
 

@@ -1,9 +1,9 @@
 #include "Progreso.h"
+#include "ProgresoVentana.h"
 #include "Prompts.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QStringList>
 
 namespace Progreso {
@@ -18,9 +18,7 @@ struct Estado {
     QElapsedTimer ultimaAtencion;
     int pasos = 0;
     bool cancelPedido = false;
-    bool cancelable = false;
-    QString mensaje;
-    QPointer<QProgressDialog> ventana;
+    QPointer<ProgresoVentana> ventana;
     std::function<bool(int)> hook;
 };
 
@@ -35,51 +33,23 @@ bool conVentana()
     return Prompts::mode() != Prompts::Mode::Batch && qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
-void pedirCancelacion()
+// Shows what was set and lets the window answer the user.
+void atender()
 {
     Estado& e = estado();
-    e.cancelPedido = true;
-    if (e.ventana)
-        e.ventana->setCancelButtonText(QStringLiteral("Cancelando..."));
-}
-
-void prepararBoton()
-{
-    Estado& e = estado();
-    if (e.cancelable)
-        e.ventana->setCancelButtonText(QStringLiteral("Cancelar"));
-    else
-        e.ventana->setCancelButton(nullptr);
-}
-
-QProgressDialog* crearVentana()
-{
-    auto* v = new QProgressDialog(QApplication::activeWindow());
-    v->setObjectName(QStringLiteral("Progreso"));
-    v->setWindowTitle(QStringLiteral("Procesando"));
-    v->setWindowModality(Qt::ApplicationModal);
-    v->setRange(0, 0);  // the number of steps is not known: a busy bar
-    v->setMinimumDuration(0);
-    v->setAutoClose(false);
-    v->setAutoReset(false);
-    v->setMinimumWidth(420);
-    // The button only asks; the routine decides when to stop, so the window stays up.
-    QObject::disconnect(v, &QProgressDialog::canceled, v, &QProgressDialog::cancel);
-    QObject::connect(v, &QProgressDialog::canceled, v, &pedirCancelacion);
-    QObject::connect(v, &QDialog::rejected, v, &pedirCancelacion);
-    return v;
-}
-
-void atender(const QString& detalle)
-{
-    Estado& e = estado();
-    if (!e.ventana)
-        return;
-    e.ventana->setLabelText(detalle.isEmpty() ? e.mensaje : e.mensaje + QLatin1Char('\n') + detalle);
-    if (!e.ventana->isVisible())
-        e.ventana->show();  // Escape or the close box hid it: that was a cancel request
     QCoreApplication::processEvents();
     e.ultimaAtencion.start();
+}
+
+QString detalle(const QString& t1, const QString& t2, const QString& t3)
+{
+    QStringList lineas;
+    const QString primera = (t1.trimmed() + QStringLiteral("  ") + t2.trimmed()).trimmed();
+    if (!primera.isEmpty())
+        lineas << primera;
+    if (!t3.trimmed().isEmpty())
+        lineas << t3.trimmed();
+    return lineas.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -93,14 +63,17 @@ void MostrarProgreso(const QString& message, bool cancelable)
         e.cancelPedido = false;
     }
     e.pasos = 0;
-    e.mensaje = message;
-    e.cancelable = cancelable;
     if (!conVentana())
         return;
-    if (!e.ventana)
-        e.ventana = crearVentana();
-    prepararBoton();
-    atender(QString());
+    if (!e.ventana) {
+        e.ventana = new ProgresoVentana(QApplication::activeWindow());
+        QObject::connect(e.ventana, &ProgresoVentana::cancelacionPedida, [] { estado().cancelPedido = true; });
+    }
+    e.ventana->setMensaje(message);
+    e.ventana->setDetalle(QString());
+    e.ventana->setCancelable(cancelable);
+    e.ventana->show();
+    atender();
 }
 
 bool AvanzarProgreso(bool& cancel, const QString& t1, const QString& t2, const QString& t3)
@@ -108,21 +81,17 @@ bool AvanzarProgreso(bool& cancel, const QString& t1, const QString& t2, const Q
     Estado& e = estado();
     ++e.pasos;
     if (e.hook && e.hook(e.pasos))
-        pedirCancelacion();
-    if (e.abierto && e.ventana && (!e.ultimaAtencion.isValid() || e.ultimaAtencion.elapsed() >= IntervaloMs)) {
-        QStringList lineas;
-        const QString primera = QStringList{t1.trimmed(), t2.trimmed()}.join(QStringLiteral("  ")).trimmed();
-        if (!primera.isEmpty())
-            lineas << primera;
-        if (!t3.trimmed().isEmpty())
-            lineas << t3.trimmed();
-        atender(lineas.join(QLatin1Char('\n')));
+        e.cancelPedido = true;
+    if (e.abierto && e.ventana) {
+        e.ventana->setDetalle(detalle(t1, t2, t3));
+        if (!e.ultimaAtencion.isValid() || e.ultimaAtencion.elapsed() >= IntervaloMs)
+            atender();
     }
     cancel = e.cancelPedido;
     if (cancel) {
         e.cancelPedido = false;
         if (e.ventana)
-            prepararBoton();
+            e.ventana->rearmar();
     }
     return cancel;
 }
