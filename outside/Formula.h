@@ -17,9 +17,6 @@ public:
     Formula(Formula&&) noexcept;
     Formula& operator=(Formula&&) noexcept;
 
-    QString texto() const { return m_texto; }
-    bool vacia() const { return !m_raiz; }
-
     // Every field {View.Column} must name the source view (any case) and one of its columns.
     void vincular(const QString& vista, const QStringList& columnas);
     // True only when the formula is true for the row (Null is not true).

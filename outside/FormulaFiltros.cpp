@@ -21,6 +21,13 @@ Familia familiaDe(qint16 tipo)
     }
 }
 
+// A text as a literal of the formula language.
+QString literalTexto(const QString& texto)
+{
+    QString t = texto;
+    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
 AppError errorFiltro(int indice, const ReporteFiltro& f, const QString& problema)
 {
     return AppError(ErrReporte::Formula,
@@ -56,12 +63,6 @@ QString valor(int indice, const ReporteFiltro& f, Familia familia, const QString
     return literalTexto(texto);
 }
 }  // namespace
-
-QString literalTexto(const QString& texto)
-{
-    QString t = texto;
-    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
 
 QString armar(const QList<ReporteFiltro>& filtros)
 {

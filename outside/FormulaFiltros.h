@@ -16,6 +16,4 @@ namespace FormulaFiltros {
 // Raises AppError for a bound that is no date or number of its type, an unknown
 // type, or a field not written as {View.Column}.
 QString armar(const QList<ReporteFiltro>& filtros);
-// A text as a literal of the formula language.
-QString literalTexto(const QString& texto);
 }

@@ -29,14 +29,11 @@ std::unique_ptr<MotorReportes>& unico()
     return motor;
 }
 
-const QPageLayout kHoja(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                        QPageLayout::Millimeter);
-
+// A4 with 10 mm margins, turned as the definition asks.
 QPageLayout hojaDe(const ReporteDefinicion& def)
 {
-    QPageLayout l = kHoja;
-    l.setOrientation(def.horizontal ? QPageLayout::Landscape : QPageLayout::Portrait);
-    return l;
+    return QPageLayout(QPageSize(QPageSize::A4), def.horizontal ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 }
 
 // The definition's defaults, replaced by every non-blank value the caller hands.
@@ -85,8 +82,6 @@ MotorReportes& MotorReportes::instance()
         unico().reset(new MotorReportes());
     return *unico();
 }
-
-bool MotorReportes::exists() { return static_cast<bool>(unico()); }
 
 void MotorReportes::release() { unico().reset(); }
 

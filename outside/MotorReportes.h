@@ -29,11 +29,9 @@ class QPrintPreviewDialog;
 class MotorReportes {
 public:
     static MotorReportes& instance();  // created on first use
-    static bool exists();
     static void release();
 
     void CarpetaReportes(const QString& carpeta);
-    QString carpeta() const { return m_carpeta; }  // ends with "/"
     void setConexion(Connection* conexion) { m_conexion = conexion; }
 
     void ArmarFormula(const QList<ReporteFiltro>& filtros, QString& formula) const;
@@ -57,7 +55,6 @@ public:
     // Non-empty: EjecutarReporte writes the report as this PDF file (replacing it
     // only once the new one is complete) instead of opening the preview.
     void setDestinoPdf(const QString& ruta) { m_destinoPdf = ruta; }
-    QString destinoPdf() const { return m_destinoPdf; }
 
     // Tests: the preview, ready to show, is handed to this function instead of
     // being shown modally (empty function: shown with exec()).

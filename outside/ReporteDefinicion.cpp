@@ -10,9 +10,19 @@ namespace {
 const QString kRecursos = QStringLiteral(":/reportes/");
 const QString kExtension = QStringLiteral(".rpt");
 
+// Names of the definitions shipped with the program.
+QStringList enviadas()
+{
+    QStringList nombres;
+    const QStringList archivos = QDir(kRecursos).entryList({QStringLiteral("*") + kExtension}, QDir::Files, QDir::Name);
+    for (const QString& a : archivos)
+        nombres << QFileInfo(a).completeBaseName();
+    return nombres;
+}
+
 QString recursoDe(const QString& nombre)
 {
-    const QStringList nombres = ReporteDefinicion::enviadas();
+    const QStringList nombres = enviadas();
     for (const QString& n : nombres) {
         if (n.compare(nombre, Qt::CaseInsensitive) == 0)
             return kRecursos + n + kExtension;
@@ -208,15 +218,6 @@ private:
     int m_linea = 0;
 };
 }  // namespace
-
-QStringList ReporteDefinicion::enviadas()
-{
-    QStringList nombres;
-    const QStringList archivos = QDir(kRecursos).entryList({QStringLiteral("*") + kExtension}, QDir::Files, QDir::Name);
-    for (const QString& a : archivos)
-        nombres << QFileInfo(a).completeBaseName();
-    return nombres;
-}
 
 void ReporteDefinicion::instalarFaltantes(const QString& carpeta)
 {

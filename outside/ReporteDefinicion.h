@@ -43,5 +43,4 @@ struct ReporteDefinicion {
     // Copies every shipped definition that is missing into the folder; a folder
     // that cannot be written is left as it is (the shipped copy is read instead).
     static void instalarFaltantes(const QString& carpeta);
-    static QStringList enviadas();  // names of the shipped definitions
 };

@@ -414,8 +414,13 @@ void TstMotorReportes::vistaPreviaDelReporte()
     correr({QStringLiteral("+ {V_MV_CPTE.Fecha}")}, formulaDeMarzo());
     QCOMPARE(titulo, QStringLiteral("Entregas pendientes de marzo"));
     QCOMPARE(paginasVistas, 1);
-    QCOMPARE(motor.ultimoReporte().filas, 3);
-    QVERIFY(motor.ultimoReporte().pdf.isEmpty());
+    const MotorReportes::Resultado r = motor.ultimoReporte();
+    QCOMPARE(r.reporte, QStringLiteral("QUVA_01"));
+    QCOMPARE(r.seleccion, formulaDeMarzo());
+    QCOMPARE(r.orden, QStringList{QStringLiteral("+ {V_MV_CPTE.Fecha}")});
+    QCOMPARE(r.formulas.value(2), QStringLiteral("TituloParametro = 'Entregas pendientes de marzo'"));
+    QCOMPARE(r.filas, 3);
+    QVERIFY(r.pdf.isEmpty());
     QVERIFY(!QFile::exists(m_carpeta->file("reporte.pdf")));
 }
 
