@@ -53,13 +53,13 @@ void IntercambioEscritor::escribir(Recordset& row, const QString& vendedor, long
         [&] {
             if (nuevaCarpeta) {
                 m_clientes.open(m_nombreClientes, ClientePalm::Largo);
-                m_carpetas.append({IntercambioArchivos::Carpeta(m_nombreClientes), 0});
+                m_carpetas->append({IntercambioArchivos::Carpeta(m_nombreClientes), 0});
             }
         },
         [&] {
             m_clientes.write(m_clientes.nextRecord(), RegistroCliente(row, bultos).bytes());
-            if (!m_carpetas.isEmpty())
-                ++m_carpetas.last().comprobantes;
+            if (!m_carpetas->isEmpty())
+                ++m_carpetas->last().comprobantes;
         },
         [&] { GeneraDetalle(tc, id, vendedor); },
     };
@@ -74,14 +74,6 @@ void IntercambioEscritor::escribir(Recordset& row, const QString& vendedor, long
 void IntercambioEscritor::cerrar()
 {
     m_clientes.close();
-}
-
-long IntercambioEscritor::comprobantes() const
-{
-    long total = 0;
-    for (const Carpeta& c : m_carpetas)
-        total += c.comprobantes;
-    return total;
 }
 
 void IntercambioEscritor::reemplazar(const QString& archivo, const QString& vendedor)

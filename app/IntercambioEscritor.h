@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class IntercambioEscritor : public EscritorIntercambio {
@@ -28,9 +29,9 @@ public:
     // The customers record of a voucher row of the voucher view.
     static Def_ClientePalm RegistroCliente(Recordset& row, long bultos);
 
-    // Every opening of a customers file in this run, in order, with its records.
-    const QList<Carpeta>& carpetas() const { return m_carpetas; }
-    long comprobantes() const;
+    // Every opening of a customers file in this run, in order, with its records. Shared,
+    // so that a caller can read it after the run has destroyed the writer.
+    std::shared_ptr<const QList<Carpeta>> carpetas() const { return m_carpetas; }
 
     // Deletes an old exchange file; false when it could not (the failure is passed over).
     // Tests replace it to see what a failed deletion leaves.
@@ -47,5 +48,5 @@ private:
     QString m_nombreClientes;
     FixedRecordFile m_clientes;
     std::optional<Reanudacion> m_reanudar;  // the voucher whose writing failed, and where
-    QList<Carpeta> m_carpetas;
+    std::shared_ptr<QList<Carpeta>> m_carpetas = std::make_shared<QList<Carpeta>>();
 };
