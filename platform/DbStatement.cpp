@@ -112,18 +112,27 @@ QString singleTable(const QString& select)
     return QString();
 }
 
-QString withLeadingColumn(const QString& select, const QString& column)
+QString withTrailingColumn(const QString& select, const QString& column)
 {
     DbSqlLexer lx(select);
     const DbSqlToken first = nextSignificant(lx);
-    if (!first.is(QLatin1StringView("SELECT")))
+    if (!first.is(QLatin1StringView("SELECT")) || lx.peekSignificant().is(QLatin1StringView("DISTINCT")))
         return QString();
-    const DbSqlToken after = lx.peekSignificant();
-    if (after.is(QLatin1StringView("DISTINCT")))
-        return QString();
-    QString out = select;
-    out.insert(first.end, QLatin1Char(' ') + column + QLatin1Char(','));
-    return out;
+    int depth = 0;
+    for (;;) {
+        const DbSqlToken t = nextSignificant(lx);
+        if (t.kind == DbSqlToken::End)
+            return QString();
+        if (isPunct(t, '('))
+            ++depth;
+        else if (isPunct(t, ')'))
+            --depth;
+        else if (depth == 0 && t.is(QLatin1StringView("FROM"))) {
+            QString out = select;
+            out.insert(t.start, QLatin1String(", ") + column + QLatin1Char(' '));
+            return out;
+        }
+    }
 }
 
 QString firstWord(const QString& sql)

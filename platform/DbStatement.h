@@ -12,9 +12,10 @@ QStringList split(const QString& script);
 // The table or view named by a SELECT that reads exactly one (no join, no second table,
 // no sub-query in FROM), as written in the statement (brackets or quotes kept); empty otherwise.
 QString singleTable(const QString& select);
-// The statement with `column` placed first in its select list; empty when the
-// statement does not start with a plain SELECT (or is a SELECT DISTINCT).
-QString withLeadingColumn(const QString& select, const QString& column);
+// The statement with `column` added at the end of its select list (so that column
+// numbers in ORDER BY or GROUP BY keep their meaning); empty when the statement does
+// not start with a plain SELECT (or is a SELECT DISTINCT) or has no FROM.
+QString withTrailingColumn(const QString& select, const QString& column);
 // First word of the statement, in capitals.
 QString firstWord(const QString& sql);
 }  // namespace DbStatement

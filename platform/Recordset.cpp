@@ -155,15 +155,15 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
     const bool updatable = lockType >= 2;
     const QString single = DbStatement::singleTable(statement);
     DbTableInfo target;  // a copy: the schema cache may grow below
-    int rowidColumn = -1;
+    bool rowidAdded = false;
     if (updatable && !single.isEmpty()) {
         target = connection.schema().table(db, engine, single);
         if (target.exists && engine == Engine::SQLite && target.hasRowid) {
             const QString withRowid =
-                DbStatement::withLeadingColumn(statement, QStringLiteral("rowid AS %1").arg(QLatin1String(kRowidColumn)));
+                DbStatement::withTrailingColumn(statement, QStringLiteral("rowid AS %1").arg(QLatin1String(kRowidColumn)));
             if (!withRowid.isEmpty()) {
                 statement = withRowid;
-                rowidColumn = 0;
+                rowidAdded = true;
             }
         }
     }
@@ -174,6 +174,7 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
         throw connection.fail(q.lastError(), kSource);
 
     const QSqlRecord rec = q.record();
+    const int rowidColumn = rowidAdded ? rec.count() - 1 : -1;
     if (rec.isEmpty() && !q.isSelect()) {
         m_source = sql;  // a statement that returns no rows leaves the result set closed, as in ADO
         return;

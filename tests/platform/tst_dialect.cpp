@@ -21,7 +21,7 @@ private slots:
     void findsTheSingleTable_data();
     void findsTheSingleTable();
     void splitsScripts();
-    void addsLeadingColumn();
+    void addsTrailingColumn();
     void rewritesEveryStatementOfALongScript();
 };
 
@@ -178,12 +178,14 @@ void TestDialect::splitsScripts()
     QCOMPARE(parts.at(2), QStringLiteral("-- a comment; with a semicolon\nINSERT INTO a VALUES ('q;r')"));
 }
 
-void TestDialect::addsLeadingColumn()
+void TestDialect::addsTrailingColumn()
 {
-    QCOMPARE(DbStatement::withLeadingColumn(QStringLiteral("SELECT * FROM T"), QStringLiteral("rowid AS r")),
-             QStringLiteral("SELECT rowid AS r, * FROM T"));
-    QCOMPARE(DbStatement::withLeadingColumn(QStringLiteral("SELECT DISTINCT a FROM T"), QStringLiteral("rowid")), QString());
-    QCOMPARE(DbStatement::withLeadingColumn(QStringLiteral("WITH x AS (SELECT 1) SELECT * FROM x"), QStringLiteral("rowid")),
+    QCOMPARE(DbStatement::withTrailingColumn(QStringLiteral("SELECT * FROM T ORDER BY 1"), QStringLiteral("rowid AS r")),
+             QStringLiteral("SELECT * , rowid AS r FROM T ORDER BY 1"));
+    QCOMPARE(DbStatement::withTrailingColumn(QStringLiteral("SELECT (SELECT MAX(a) FROM U) m FROM T"), QStringLiteral("rowid")),
+             QStringLiteral("SELECT (SELECT MAX(a) FROM U) m , rowid FROM T"));
+    QCOMPARE(DbStatement::withTrailingColumn(QStringLiteral("SELECT DISTINCT a FROM T"), QStringLiteral("rowid")), QString());
+    QCOMPARE(DbStatement::withTrailingColumn(QStringLiteral("WITH x AS (SELECT 1) SELECT * FROM x"), QStringLiteral("rowid")),
              QString());
 }
 

@@ -215,6 +215,13 @@ void TestRecordset::updatesTableWithoutKeyByRowid()
     QCOMPARE(rs.value(QStringLiteral("Kg")).toDouble(), 1.5);
     rs.moveNext();
     QCOMPARE(rs.value(QStringLiteral("Kg")).toDouble(), 9.25);
+    rs.close();
+    // The hidden rowid must not change what a column number in ORDER BY means.
+    rs.open(QStringLiteral("SELECT IdComprobante, Kg FROM mv_cpte ORDER BY 1 DESC, Tc"), m_conn, 2, 3);
+    QCOMPARE(rs.value(QStringLiteral("IdComprobante")).toString(), QStringLiteral("0001-00000002"));
+    rs.setValue(QStringLiteral("Kg"), 3);
+    rs.update();
+    QCOMPARE(rs.field(1).value().toInt(), 3);
 }
 
 void TestRecordset::updatesViewByOriginalValues()
