@@ -31,10 +31,11 @@ struct Comprobante {
 };
 
 // Selected by the filters of the main test: March 2004, sellers 1 to 2, types FA and RE, pending.
+// Amounts stay below 1000 so that no thousands separator splits a number in the extracted text.
 const Comprobante kComprobantes[] = {
     {"FA", "0001-00000101", "2004-03-05", "   1", 150.50, 12.5, 3, 0.125, nullptr},
     {"RE", "0001-00000102", "2004-03-02", "   1", 49.50, 7.5, 2, 0.075, nullptr},
-    {"FA", "0001-00000103", "2004-03-10", "   2", 1000, 100, 10, 1.5, nullptr},
+    {"FA", "0001-00000103", "2004-03-10", "   2", 700, 100, 10, 1.5, nullptr},
     {"FA", "0001-00000104", "2004-03-11", "   1", 80, 1, 1, 0.01, "2004-03-12 10:00:00"},  // delivered
     {"NC", "0001-00000105", "2004-03-12", "   2", 20, 1, 1, 0.01, nullptr},                // other type
     {"FA", "0001-00000106", "2004-04-01", "   1", 30, 1, 1, 0.01, nullptr},                // April
@@ -181,9 +182,9 @@ void TstMotorReportes::pdfConLosComprobantesElegidos()
     QCOMPARE(sub1.mid(sub1.size() - 4), (QStringList{"5", numero(20, 2), numero(0.2, 3), numero(200, 2)}));
     QVERIFY2(sub1.join(' ').contains(QStringLiteral("(2 comprobantes)")), qPrintable(sub1.join(' ')));
     const QStringList sub2 = lineaCon(texto, QStringLiteral("Subtotal vendedor 2 "));
-    QCOMPARE(sub2.mid(sub2.size() - 4), (QStringList{"10", numero(100, 2), numero(1.5, 3), numero(1000, 2)}));
+    QCOMPARE(sub2.mid(sub2.size() - 4), (QStringList{"10", numero(100, 2), numero(1.5, 3), numero(700, 2)}));
     const QStringList total = lineaCon(texto, QStringLiteral("Total general"));
-    QCOMPARE(total.mid(total.size() - 4), (QStringList{"15", numero(120, 2), numero(1.7, 3), numero(1200, 2)}));
+    QCOMPARE(total.mid(total.size() - 4), (QStringList{"15", numero(120, 2), numero(1.7, 3), numero(900, 2)}));
     QVERIFY(total.join(' ').contains(QStringLiteral("(3 comprobantes)")));
 
     // Header and footer.
@@ -268,7 +269,7 @@ void TstMotorReportes::ordenDeLasFilas()
     QCOMPARE(datos.grupos.size(), 3);
     QCOMPARE(datos.grupos.at(0).filas.size(), 4);
     QCOMPARE(datos.grupos.at(0).sumas.at(7), 3 + 2 + 1 + 1.0);  // Bultos of seller 1
-    QCOMPARE(datos.totales.at(10), 150.5 + 49.5 + 1000 + 80 + 20 + 30 + 40);
+    QCOMPARE(datos.totales.at(10), 150.5 + 49.5 + 700 + 80 + 20 + 30 + 40);
 }
 
 void TstMotorReportes::fallasLleganAlLlamador_data()
