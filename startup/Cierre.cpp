@@ -2,6 +2,7 @@
 #include "DB_Dll.h"
 #include "Entorno.h"
 #include "Ini.h"
+#include "MotorReportes.h"
 #include "Pasos.h"
 #include "Prompts.h"
 #include "UtilBrix.h"
@@ -58,9 +59,11 @@ void RegistrarEgreso()
 void FinalizarSistema()
 {
     RegistrarEgreso();
-    // The utility library keeps no objects of its own here; the database object
+    // The utility library's other parts keep no objects; the database object
     // closes its connection as it goes.
     if (DB_Dll::exists())
         DB_Dll::release();
+    if (MotorReportes::exists())
+        MotorReportes::release();
 }
 }  // namespace ModGlobal

@@ -2,6 +2,7 @@
 #include "DB_Dll.h"
 #include "Entorno.h"
 #include "Ini.h"
+#include "MotorReportes.h"
 #include "ProgramFolder.h"
 #include "TextoVb.h"
 #include "Utiles.h"
@@ -19,12 +20,6 @@ QString claveEstacion()
 {
     const QString clave = Entorno::IdentidadA().toUpper() + QLatin1Char('|') + Entorno::IdentidadB().toUpper();
     return TextoVb::Trim(clave).size() > LargoClaveEstacion ? clave.left(LargoClaveEstacion) : clave;
-}
-
-// The report engine learns where its report definitions live.
-void avisarCarpetaReportes(const QString& folder)
-{
-    Q_UNUSED(folder);  // the report engine's CarpetaReportes is called here once it exists
 }
 
 bool conexionAbierta(const DB_Dll& db)
@@ -70,7 +65,7 @@ bool IniciarSistema(const QString& commandLine)
         db.gCnn->setIsolationLevel(LecturaNoConfirmada);
         gCadenaDSN = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario
             + QStringLiteral("; PWD=") + db.gUserPassWord;
-        avisarCarpetaReportes(folder);
+        MotorReportes::instance().CarpetaReportes(folder);
         if (prepararConsultas)
             prepararConsultas(folder, db.gConnString);
         if (!db.gDBName.isEmpty())

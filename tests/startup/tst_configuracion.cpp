@@ -16,6 +16,7 @@ private slots:
     void cfgTablaEnBlanco();
     void cfgSentencia_data();
     void cfgSentencia();
+    void cfgFallidoDevuelveTextoVacio();
     void grabaClaveNueva();
     void grabaClaveExistente();
     void grabaValorNulo();
@@ -116,6 +117,20 @@ void TstConfiguracion::cfgSentencia()
     QFETCH(QString, sentencia);
     ModGlobal::Cfg(clave);
     QCOMPARE(DB_Dll::instance().gSentencias.value(0), sentencia);
+}
+
+void TstConfiguracion::cfgFallidoDevuelveTextoVacio()
+{
+    // The open fails (abandoned), then reading the closed result fails in Cfg itself,
+    // where a retry gives up at once with the empty text.
+    ModGlobal::gTablaConfiguracion = QStringLiteral("NO_EXISTE");
+    m_prompts->answers({Vb::Abort, Vb::Retry});
+    QString valorAux = QStringLiteral("previo");
+    QCOMPARE(ModGlobal::Cfg(QStringLiteral("NOMBRE"), valorAux), QString());
+    QCOMPARE(valorAux, QStringLiteral("previo"));
+    QCOMPARE(m_prompts->count(), 2);
+    QVERIFY2(m_prompts->shown().at(0).title.contains(QStringLiteral("AbrirRecordset")), qPrintable(m_prompts->shown().at(0).title));
+    QVERIFY2(m_prompts->lastTitle().contains(QStringLiteral("Cfg")), qPrintable(m_prompts->lastTitle()));
 }
 
 void TstConfiguracion::grabaClaveNueva()
