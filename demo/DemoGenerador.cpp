@@ -167,8 +167,8 @@ void DemoGenerador::cargarClientes()
                            QStringLiteral("IdVendedor"), QStringLiteral("Dada_De_Baja")});
     DemoInsercion adicionales(m_db, QStringLiteral("MA_CUENTASADIC"),
                               {QStringLiteral("Codigo"), QStringLiteral("Clave")});
-    const int cantidad = cantidadClientes(m_opciones);
-    for (int i = 1; i <= cantidad; ++i) {
+    m_cantidadClientes = cantidadClientes(m_opciones);
+    for (int i = 1; i <= m_cantidadClientes; ++i) {
         Cliente c;
         c.codigo = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
         c.nombre = razonSocial();
@@ -176,7 +176,7 @@ void DemoGenerador::cargarClientes()
         c.localidad = elegir(m_azar, DemoTextos::localidades());
         // Each seller covers a share of the customers: his route.
         c.vendedor = DemoDatabase::codigoVendedor((i - 1) % m_opciones.vendedores + 1);
-        const bool deBaja = m_azar.chance(0.03);
+        const bool deBaja = i > 1 && m_azar.chance(0.03);  // one at least stays to sell to
         cuentas.fila({c.codigo, c.nombre, c.domicilio, c.localidad, telefono(), nombrePersona(),
                       c.vendedor, deBaja ? 1 : 0});
         // Some customers already gave a key, some have the row waiting for one, some have none.
@@ -187,10 +187,6 @@ void DemoGenerador::cargarClientes()
             adicionales.fila({c.codigo, QVariant()});
         if (!deBaja)
             m_clientes.append(c);
-    }
-    if (m_clientes.isEmpty()) {  // every customer closed: keep one to sell to
-        m_clientes.append({QStringLiteral("000001"), razonSocial(), domicilio(),
-                           DemoTextos::localidades().first(), DemoDatabase::codigoVendedor(1)});
     }
 }
 

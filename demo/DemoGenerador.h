@@ -17,7 +17,7 @@ public:
     void cargarClientes();
     void cargarComprobantes();
 
-    int clientes() const { return m_clientes.size(); }
+    int clientes() const { return m_cantidadClientes; }
     int pendientes() const { return m_pendientes; }
     long lineas() const { return m_lineas; }
 
@@ -44,7 +44,8 @@ private:
     DemoOpciones m_opciones;
     CodificadorClave m_codificador;
     DemoRandom m_azar;
-    QList<Cliente> m_clientes;
+    int m_cantidadClientes = 0;
+    QList<Cliente> m_clientes;    // those open: closed accounts get no new vouchers
     QList<Articulo> m_articulos;  // those on sale: suspended ones are not sold
     int m_pendientes = 0;
     long m_lineas = 0;
