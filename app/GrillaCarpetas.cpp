@@ -3,10 +3,9 @@
 #include "DialogoArchivo.h"
 #include "EventoProtegido.h"
 #include "FrmQUVA.h"
-#include "ModGlobal.h"
+#include "IntercambioArchivos.h"
 #include "Pasos.h"
 #include "Prompts.h"
-#include "TextoVb.h"
 #include "Utiles.h"
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -88,9 +87,9 @@ GrillaCarpetas::GrillaCarpetas(FrmQUVA& ventana) : QObject(&ventana), w(ventana)
 
 GrillaCarpetas::~GrillaCarpetas() = default;
 
-QString GrillaCarpetas::claveCarpeta(int fila) const
+QString GrillaCarpetas::vendedor(int fila) const
 {
-    return QStringLiteral("QUVA_Vdor_") + TextoVb::Trim(textoCelda(w.MSFlexGrid1, fila, ColumnaCodigo));
+    return textoCelda(w.MSFlexGrid1, fila, ColumnaCodigo);
 }
 
 void GrillaCarpetas::MsflexGridEdt(QTableWidget* MsFlexGrid, QLineEdit* Edt, int& KeyAscii)
@@ -230,8 +229,7 @@ int GrillaCarpetas::TxtEdit_KeyPress(int KeyAscii)
 {
     const int tecla = Controles::FiltrarTecla(w.TxtEdit, KeyAscii);
     // The text as it stands before this key: the key that ends the edit stores it whole.
-    ModGlobal::GrabaDfg(claveCarpeta(w.MSFlexGrid1->currentRow()), w.TxtEdit->text(), QString(), false,
-                        QStringLiteral("DATOS"));
+    IntercambioArchivos::GuardarCarpeta(vendedor(w.MSFlexGrid1->currentRow()), w.TxtEdit->text());
     return tecla;
 }
 
@@ -258,7 +256,7 @@ void GrillaCarpetas::CmdBuscar2_Click()
         w.TxtEdit->hide();
         ponerTexto(grilla, fila, ColumnaCarpeta, ruta);
         // The folder shown must also be the one the exchange uses and the next start shows.
-        ModGlobal::GrabaDfg(claveCarpeta(fila), ruta, QString(), false, QStringLiteral("DATOS"));
+        IntercambioArchivos::GuardarCarpeta(vendedor(fila), ruta);
     } catch (...) {
     }
 }

@@ -37,8 +37,8 @@ public:
     int TxtEdit_KeyPress(int KeyAscii);
     void CmdBuscar2_Click();
 
-    // The settings key of the folder of a grid row: "QUVA_Vdor_" + its trimmed seller code.
-    QString claveCarpeta(int fila) const;
+    // The seller code of a grid row (column 2).
+    QString vendedor(int fila) const;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

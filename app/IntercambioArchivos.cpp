@@ -9,9 +9,19 @@ namespace IntercambioArchivos {
 namespace {
 QString carpetaVendedor(const QString& Vendedor)
 {
-    return Utiles::AgregarSeparador(ModGlobal::Cfg(QStringLiteral("QUVA_Vdor_") + TextoVb::Trim(Vendedor)));
+    return Utiles::AgregarSeparador(ModGlobal::Cfg(ClaveCarpeta(Vendedor)));
 }
 }  // namespace
+
+QString ClaveCarpeta(const QString& Vendedor)
+{
+    return QStringLiteral("QUVA_Vdor_") + TextoVb::Trim(Vendedor);
+}
+
+void GuardarCarpeta(const QString& Vendedor, const QString& carpeta)
+{
+    ModGlobal::GrabaDfg(ClaveCarpeta(Vendedor), carpeta, QString(), false, QStringLiteral("DATOS"));
+}
 
 QString NombreArchivo(const QString& Vendedor)
 {

@@ -4,6 +4,10 @@
 #include <QString>
 
 namespace IntercambioArchivos {
+// The settings key of a seller's exchange folder.
+QString ClaveCarpeta(const QString& Vendedor);
+// Stores a seller's exchange folder under its key, as the grid of sellers does.
+void GuardarCarpeta(const QString& Vendedor, const QString& carpeta);
 // The customers file "CLIENTES.TXT" of the seller's folder.
 QString NombreArchivo(const QString& Vendedor);
 // The detail file "DETALLE.TXT" of the seller's folder.

@@ -1,0 +1,43 @@
+#include "ComandoCarpeta.h"
+#include "ComandosLote.h"
+#include "DB_Dll.h"
+#include "FrmQUVA.h"
+#include "IntercambioArchivos.h"
+#include "Utiles.h"
+#include <QDir>
+#include <QTextStream>
+
+namespace ComandoCarpeta {
+int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QStringList parametros;
+    QStringList palabras;
+    for (const QString& p : args)
+        (p.startsWith(QLatin1Char('@')) ? parametros : palabras).append(p);
+    if (palabras.size() != 2 || palabras[0].trimmed().isEmpty() || palabras[1].trimmed().isEmpty()) {
+        err << "ruvanto carpeta: se esperan el vendedor y la carpeta\n"
+            << "uso: ruvanto carpeta VENDEDOR RUTA [@-parámetros]" << Qt::endl;
+        return 2;
+    }
+    const QString vendedor = palabras[0].trimmed();
+    const QString carpeta =
+        Utiles::AgregarSeparador(QDir::cleanPath(QDir::current().absoluteFilePath(palabras[1].trimmed())));
+
+    FrmQUVA ventana;
+    if (!ComandosLote::abrirVentana(ventana, parametros, err))
+        return 2;
+    if (!DB_Dll::instance().ExisteEnTabla(QStringLiteral("v_ta_vendedores"), vendedor, QStringLiteral("IdVendedor"),
+                                          nullptr, 8)) {
+        err << "ruvanto carpeta: el vendedor " << vendedor << " no existe" << Qt::endl;
+        ComandosLote::cerrarVentana(ventana);
+        return 2;
+    }
+    if (!QDir(carpeta).exists())
+        err << "ruvanto carpeta: la carpeta " << QDir::toNativeSeparators(carpeta) << " no existe todavía" << Qt::endl;
+    IntercambioArchivos::GuardarCarpeta(vendedor, carpeta);
+    out << "carpeta: vendedor " << vendedor << " -> " << QDir::toNativeSeparators(carpeta) << '\n';
+    out.flush();
+    ComandosLote::cerrarVentana(ventana);
+    return ComandosLote::estadoFinal();
+}
+}  // namespace ComandoCarpeta
