@@ -63,7 +63,6 @@ void FinalizarSistema()
     // closes its connection as it goes.
     if (DB_Dll::exists())
         DB_Dll::release();
-    if (MotorReportes::exists())
-        MotorReportes::release();
+    MotorReportes::release();
 }
 }  // namespace ModGlobal
