@@ -2,6 +2,7 @@
 #include "AppError.h"
 #include "DemoDatabase.h"
 #include "ProgramFolder.h"
+#include "Utiles.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -167,7 +168,8 @@ DemoDatabase::Resumen crear(const Pedido& pedido)
     quitarBase(nuevo);
     DemoDatabase::Resumen resumen;
     try {
-        resumen = DemoDatabase::crearArchivo(nuevo, pedido.opciones);
+        // Customer keys are stored encoded, as the results import stores them.
+        resumen = DemoDatabase::crearArchivo(nuevo, pedido.opciones, Utiles::CodificarClave);
         quitarBase(final);
         if (!QFile::rename(nuevo, final))
             throw AppError(ErrNum::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(final),

@@ -2,8 +2,10 @@
 #include "DemoCommand.h"
 #include "ProgramFolder.h"
 #include "TempFolder.h"
+#include "Utiles.h"
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QtTest>
@@ -58,6 +60,7 @@ private slots:
     void usoIncorrecto();
     void ayuda();
     void creaBaseYCarpetasDeVendedores();
+    void clavesDeClientesCodificadas();
     void reemplazaLaDemoAnterior();
     void carpetaPorOmision();
     void unFalloDejaLaDemoAnterior();
@@ -127,6 +130,24 @@ void TstDemoCommand::creaBaseYCarpetasDeVendedores()
                                 .arg(archivo)),
              qPrintable(s.out));
     QVERIFY(s.err.isEmpty());
+}
+
+void TstDemoCommand::clavesDeClientesCodificadas()
+{
+    // Stored as the results import stores them, so the export decodes them back.
+    TempFolder tmp;
+    QCOMPARE(ejecutar({tmp.path() + QStringLiteral("demo"), QStringLiteral("--comprobantes"), QStringLiteral("400")}).estado, 0);
+    const QStringList claves = consultar(tmp.path() + QStringLiteral("demo/ruvanto.db"),
+                                         QStringLiteral("SELECT Clave FROM MA_CUENTASADIC WHERE Clave IS NOT NULL"));
+    QVERIFY(!claves.isEmpty());
+    const QRegularExpression llana(QStringLiteral("^[A-Z2-9]{6}$"));
+    int distintas = 0;
+    for (const QString& guardada : claves) {
+        const QString clave = Utiles::DecodificarClave(guardada);
+        QVERIFY2(llana.match(clave).hasMatch(), qPrintable(guardada + QStringLiteral(" -> ") + clave));
+        distintas += guardada != clave;
+    }
+    QVERIFY(distintas > 0);
 }
 
 void TstDemoCommand::reemplazaLaDemoAnterior()
