@@ -52,7 +52,7 @@ void RegistrarEgreso()
         long filas = 0;
         DB_Dll::instance().EjecutaConsultaSQL(sql, filas);
     } catch (...) {
-        Prompts::MsgBox(Pasos::asAppError(std::current_exception()).description);
+        Prompts::MsgBox(DB_Dll::sinPassword(Pasos::asAppError(std::current_exception()).description));
     }
 }
 

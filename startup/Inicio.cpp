@@ -72,8 +72,8 @@ bool IniciarSistema(const QString& commandLine)
             LeerParametrosGenerales();
         db.gCnn->setDefaultDatabase(db.gDBName);
     } catch (...) {
-        // A failure after the opening ends the start-up silently; the window goes on
-        // with what had been prepared.
+        // Any other failure ends the start-up silently; with the connection open the
+        // window goes on with what had been prepared.
     }
     return conexionAbierta(db);
 }

@@ -25,8 +25,11 @@ extern const QString FormatoHora;   // "HH:mm"
 // The clock of the time stamps (TESTIGO folders, end of access); tests replace it.
 extern QDateTime (*ahora)();
 
-// Start of the run: command line, connection, settings. Returns false when no
-// connection was obtained (the caller then ends the program at once).
+// Start of the run: command line, connection, settings. commandLine holds the
+// @Name=value; parameters (the program's arguments joined with blanks). Shows the
+// access dialog (frmAcceso, set as DB_Dll::dialogoAcceso when that is unset) when no
+// server is given. Returns false when no open connection was obtained (the caller
+// then ends the program at once, without a message).
 bool IniciarSistema(const QString& commandLine);
 // The value of one @Name=value; parameter of a command line ("" when absent).
 QString ParametroLinea(const QString& commandLine, const QString& name);
