@@ -8,8 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
-#include <limits>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -142,10 +143,10 @@ void quitar(const QString& archivo)
                        QStringLiteral("Demo"));
 }
 
-// SQLite's companions of a database file.
-void quitarBase(const QString& archivo)
+// SQLite's companions of a database file: a journal left beside a file is played back into it.
+void quitarCompaneros(const QString& archivo)
 {
-    for (const char* sufijo : {"", "-journal", "-wal", "-shm"})
+    for (const char* sufijo : {"-journal", "-wal", "-shm"})
         quitar(archivo + QLatin1String(sufijo));
 }
 
@@ -165,14 +166,19 @@ DemoDatabase::Resumen crear(const Pedido& pedido)
     // failure leaves the earlier demo as it was.
     const QString final = carpeta + QLatin1Char('/') + kArchivo;
     const QString nuevo = final + QStringLiteral(".nuevo");
-    quitarBase(nuevo);
+    quitar(nuevo);
+    quitarCompaneros(nuevo);
     DemoDatabase::Resumen resumen;
     try {
         // Customer keys are stored encoded, as the results import stores them.
         resumen = DemoDatabase::crearArchivo(nuevo, pedido.opciones, Utiles::CodificarClave);
-        quitarBase(final);
-        if (!QFile::rename(nuevo, final))
-            throw AppError(ErrNum::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(final),
+        quitarCompaneros(final);
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(nuevo.toStdU16String()),
+                                std::filesystem::path(final.toStdU16String()), error);
+        if (error)
+            throw AppError(ErrNum::PermissionDenied,
+                           QStringLiteral("No se puede escribir %1: %2").arg(final, QString::fromLocal8Bit(error.message())),
                            QStringLiteral("Demo"));
     } catch (...) {
         QFile::remove(nuevo);

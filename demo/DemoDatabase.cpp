@@ -18,10 +18,16 @@ public:
     {
         static std::atomic<int> contador{0};
         m_nombre = QStringLiteral("ruvanto_demo_%1").arg(++contador);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
-        db.setDatabaseName(archivo);
-        if (!db.open())
-            throw AppError(ErrNum::E_FAIL, db.lastError().text(), QStringLiteral("Demo"));
+        QString error;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
+            db.setDatabaseName(archivo);
+            if (db.open())
+                return;
+            error = db.lastError().text();
+        }
+        QSqlDatabase::removeDatabase(m_nombre);
+        throw AppError(ErrNum::E_FAIL, error, QStringLiteral("Demo"));
     }
     ~ConexionTemporal()
     {

@@ -20,6 +20,12 @@ double redondear(double valor, int decimales)
     return std::round(valor * f) / f;
 }
 
+// Customers grow with the vouchers, within sensible bounds; every seller gets some.
+int cantidadClientes(const DemoOpciones& opciones)
+{
+    return std::max({20, std::min(5000, opciones.comprobantes / 8), 2 * opciones.vendedores});
+}
+
 template <typename T>
 const T& elegir(DemoRandom& azar, const QList<T>& lista)
 {
@@ -32,11 +38,6 @@ DemoGenerador::DemoGenerador(const QSqlDatabase& db, const DemoOpciones& opcione
                              CodificadorClave codificador)
     : m_db(db), m_opciones(opciones), m_codificador(codificador), m_azar(opciones.semilla)
 {
-}
-
-int DemoGenerador::cantidadClientes(const DemoOpciones& opciones)
-{
-    return std::max({20, std::min(5000, opciones.comprobantes / 8), 2 * opciones.vendedores});
 }
 
 QString DemoGenerador::nombrePersona()

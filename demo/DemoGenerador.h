@@ -21,9 +21,6 @@ public:
     int pendientes() const { return m_pendientes; }
     long lineas() const { return m_lineas; }
 
-    // Customers grow with the vouchers, within sensible bounds.
-    static int cantidadClientes(const DemoOpciones& opciones);
-
 private:
     struct Cliente {
         QString codigo, nombre, domicilio, localidad, vendedor;

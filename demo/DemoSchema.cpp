@@ -183,7 +183,7 @@ CREATE INDEX IX_V_MV_CPTEINSUMOS_TC_NUMERO ON V_mv_CpteInsumos (Tc, IdComprobant
 QStringList split(const char* script, const DemoSchema::Dialect& dialect)
 {
     QString text = QString::fromUtf8(script);
-    text.replace(QStringLiteral("{NOCASE}"), dialect.textoSinMayusculas);
+    text.replace(QStringLiteral("{NOCASE}"), dialect.colacionTexto);
     text.replace(QStringLiteral("{DATETIME}"), dialect.fechaHora);
     QStringList statements;
     for (const QString& part : text.split(QLatin1Char(';'))) {

@@ -8,7 +8,7 @@
 namespace DemoSchema {
 
 struct Dialect {
-    QString textoSinMayusculas;  // after a text column: keys compare without regard to case
+    QString colacionTexto;  // after every text column: texts compare without regard to case
     QString fechaHora;           // type of date-and-time columns
 };
 

@@ -155,6 +155,12 @@ void TstDemoCommand::reemplazaLaDemoAnterior()
     TempFolder tmp;
     const QString carpeta = tmp.path() + QStringLiteral("demo");
     QCOMPARE(ejecutar({carpeta, QStringLiteral("--comprobantes"), QStringLiteral("30")}).estado, 0);
+    // Leftovers of an interrupted run: a journal would be played back into the new file.
+    for (const QString& resto : {QStringLiteral("/ruvanto.db-journal"), QStringLiteral("/ruvanto.db.nuevo")}) {
+        QFile f(carpeta + resto);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("basura");
+    }
     QCOMPARE(ejecutar({carpeta, QStringLiteral("--comprobantes"), QStringLiteral("12")}).estado, 0);
     QCOMPARE(consultar(carpeta + QStringLiteral("/ruvanto.db"), QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE")),
              QStringList{"12"});
