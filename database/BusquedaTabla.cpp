@@ -11,8 +11,8 @@ constexpr int kTexto = 8;
 constexpr int kFecha = 7;
 
 bool esNumero(int t) { return t == 3 || t == 4 || t == 5; }
-}  // namespace
 
+// The ADO type code of a TipoDato; 0 when it names none.
 int tipo(const QVariant& tipoDato)
 {
     bool ok = false;
@@ -29,6 +29,7 @@ QString numero(const QString& valor)
         s.chop(1);
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
+}  // namespace
 
 QString sentenciaExiste(const QString& tabla, const QString& valor, const QString& campo, const QVariant& tipoDato,
                         const QString& condicion)

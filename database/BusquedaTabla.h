@@ -5,10 +5,8 @@
 #include <QVariant>
 
 namespace BusquedaTabla {
-// The ADO type code of a TipoDato (8 text, 7 date, 3/4/5 numbers); 0 when it names none.
-int tipo(const QVariant& tipoDato);
-// The number read from the value, written back with a point and no trailing zeros.
-QString numero(const QString& valor);
+// TipoDato: 8 text, 7 date, 3/4/5 numbers (written back with a point, no trailing zeros);
+// anything else puts the value in unchanged.
 QString sentenciaExiste(const QString& tabla, const QString& valor, const QString& campo, const QVariant& tipoDato,
                         const QString& condicion);
 QString sentenciaDatos(const QString& tabla, const QString& valor, const QString& campo, const QVariant& tipoDato,
