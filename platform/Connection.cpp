@@ -138,6 +138,7 @@ void Connection::applySessionSettings()
         const long long ms = m_commandTimeout <= 0 ? INT_MAX : qMin<long long>(INT_MAX, m_commandTimeout * 1000LL);
         run(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
         run(QStringLiteral("PRAGMA read_uncommitted = %1").arg(m_isolationLevel == 256 ? 1 : 0));
+        run(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));  // a file that is no database fails here, not later
         break;
     }
     case Engine::SqlServer:

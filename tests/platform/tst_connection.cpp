@@ -134,6 +134,14 @@ void TestConnection::refusesMissingSqliteFile()
     QCOMPARE(c.errors().item(0).sqlState, QStringLiteral("08001"));
     QVERIFY(!QFile::exists(file));  // nothing was created
 
+    const QString notDatabase = m_dir.filePath(QStringLiteral("notes.txt"));
+    QFile text(notDatabase);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(4096, 'x'));
+    text.close();
+    QVERIFY_THROWS_EXCEPTION(AppError, c.open(sqliteString(notDatabase)));
+    QCOMPARE(c.state(), 0);
+
     try {
         c.open(QStringLiteral("PROVIDER=Jet;Data Source=x"));
         QFAIL("an unknown provider was accepted");
