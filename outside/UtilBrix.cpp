@@ -34,7 +34,7 @@ const Comando Comandos[] = {
      Dibujo::Impresora},
     {"CERRAR", "Cerrar", "cerrarenabled", 6, Qt::Key_Q, Qt::ControlModifier, QStyle::SP_DialogCloseButton,
      Dibujo::Ninguno},
-    {"CANCELAR", "Cancelar", "cancelarenabled", 4, Qt::Key_Escape, Qt::NoModifier, QStyle::SP_DialogCancelButton,
+    {"CANCELAR", "Cancelar", "cancelarenabled", 4, Qt::Key_F5, Qt::NoModifier, QStyle::SP_DialogCancelButton,
      Dibujo::Ninguno},
 };
 

@@ -4,8 +4,9 @@
 // Enable properties 1..8 govern: 1 GRABAR, 2 PLANILLA, 3 REPORTE, 4 CANCELAR,
 // 5 CONSULTAR, 6 CERRAR, 7 NUEVO, 8 BORRAR (NUEVO and BORRAR do nothing in this
 // program and stay off).
-// Keys: F2 GRABAR, F3 CONSULTAR, F4 PLANILLA, Ctrl+P REPORTE, Escape CANCELAR,
-// Ctrl+Q CERRAR, Ctrl+N NUEVO, Ctrl+Delete BORRAR.
+// Keys: F2 GRABAR, F3 CONSULTAR, F4 PLANILLA, F5 CANCELAR, Ctrl+P REPORTE,
+// Ctrl+Q CERRAR, Ctrl+N NUEVO, Ctrl+Delete BORRAR. Escape is left to the controls (the
+// grid's editor and the dialogs use it), since the window passes the bar every key.
 #include <QString>
 #include <QStringList>
 #include <QToolBar>

@@ -34,6 +34,16 @@ long numeroDeError(const std::function<void()>& call)
     }
     return 0;
 }
+// Acts on the file dialog once it is up (polling, as exec() blocks the test).
+void alAparecer(std::function<void(QFileDialog*)> action)
+{
+    QTimer::singleShot(10, qApp, [action] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            action(dialog);
+        else
+            alAparecer(action);
+    });
+}
 }  // namespace
 
 void TestDialogoArchivo::cleanup()
@@ -90,13 +100,11 @@ void TestDialogoArchivo::realDialogForAFolder()
     const QString vdor = folder.makeFolder("vdor1");
     QString title;
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
-    QTimer::singleShot(0, this, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+    alAparecer([&](QFileDialog* dialog) {
         title = dialog->windowTitle();
         mode = dialog->fileMode();
-        dialog->selectFile(vdor);
-        QMetaObject::invokeMethod(dialog, "accept");  // as the Open button does
+        dialog->setDirectory(vdor);  // the folder opened, nothing typed: the folder itself
+        QMetaObject::invokeMethod(dialog, "accept");  // as the Choose button does
     });
     DialogoArchivo dialogo;
     dialogo.FiltroArchivos("*.*");
@@ -112,9 +120,7 @@ void TestDialogoArchivo::realDialogForAFolder()
 void TestDialogoArchivo::realDialogCancelled()
 {
     QStringList filters;
-    QTimer::singleShot(0, this, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+    alAparecer([&](QFileDialog* dialog) {
         filters = dialog->nameFilters();
         dialog->reject();
     });

@@ -116,7 +116,7 @@ void TestUtilBrix::disabledCommandRaisesNothing_data()
     QTest::newRow("1 GRABAR") << 1 << "GRABAR" << int(Qt::Key_F2) << 0;
     QTest::newRow("2 PLANILLA") << 2 << "PLANILLA" << int(Qt::Key_F4) << 0;
     QTest::newRow("3 REPORTE") << 3 << "REPORTE" << int(Qt::Key_P) << int(Qt::ControlModifier);
-    QTest::newRow("4 CANCELAR") << 4 << "CANCELAR" << int(Qt::Key_Escape) << 0;
+    QTest::newRow("4 CANCELAR") << 4 << "CANCELAR" << int(Qt::Key_F5) << 0;
     QTest::newRow("5 CONSULTAR") << 5 << "CONSULTAR" << int(Qt::Key_F3) << 0;
     QTest::newRow("6 CERRAR") << 6 << "CERRAR" << int(Qt::Key_Q) << int(Qt::ControlModifier);
     QTest::newRow("7 NUEVO") << 7 << "NUEVO" << int(Qt::Key_N) << int(Qt::ControlModifier);
@@ -211,7 +211,8 @@ void TestUtilBrix::keys_data()
     QTest::newRow("F4") << int(Qt::Key_F4) << 0 << "PLANILLA";
     QTest::newRow("Ctrl+P") << int(Qt::Key_P) << int(Qt::ControlModifier) << "REPORTE";
     QTest::newRow("P typed is no command") << int(Qt::Key_P) << 0 << "";
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "CANCELAR";
+    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << "CANCELAR";
+    QTest::newRow("Escape is left to the controls") << int(Qt::Key_Escape) << 0 << "";
     QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "CERRAR";
     QTest::newRow("Enter is no command") << int(Qt::Key_Return) << 0 << "";
 }
