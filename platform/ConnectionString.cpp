@@ -29,5 +29,3 @@ QString ConnectionString::value(const QStringList& names) const
     }
     return QString();
 }
-
-bool ConnectionString::contains(const QString& name) const { return m_pieces.contains(foldName(name)); }

@@ -12,7 +12,6 @@ public:
 
     // The value of the first of the given names that is present (trimmed); empty when none is.
     QString value(const QStringList& names) const;
-    bool contains(const QString& name) const;
 
 private:
     QHash<QString, QString> m_pieces;  // folded name -> value

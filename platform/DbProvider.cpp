@@ -23,11 +23,22 @@ QString envOr(const char* name, const QString& fallback)
     return v.isEmpty() ? fallback : v;
 }
 
+QString odbcValue(const QString& value)
+{
+    const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{'))
+                       && !value.contains(QLatin1Char('}')) && value == value.trimmed();
+    if (plain)
+        return value;
+    QString v = value;
+    v.replace(QLatin1Char('}'), QLatin1String("}}"));
+    return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
 DbTarget odbc(const QString& driver, const QList<QPair<QString, QString>>& pieces, const QString& password)
 {
     QString s = QStringLiteral("DRIVER={%1};").arg(driver);
     for (const auto& p : pieces)
-        s += p.first + QLatin1Char('=') + DbProvider::odbcValue(p.second) + QLatin1Char(';');
+        s += p.first + QLatin1Char('=') + odbcValue(p.second) + QLatin1Char(';');
     // The SQLite ODBC driver would otherwise create a missing file.
     if (driver.contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
         s += QLatin1String("NoCreat=1;");
@@ -42,17 +53,6 @@ DbTarget odbc(const QString& driver, const QList<QPair<QString, QString>>& piece
 }  // namespace
 
 namespace DbProvider {
-
-QString odbcValue(const QString& value)
-{
-    const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{'))
-                       && !value.contains(QLatin1Char('}')) && value == value.trimmed();
-    if (plain)
-        return value;
-    QString v = value;
-    v.replace(QLatin1Char('}'), QLatin1String("}}"));
-    return QLatin1Char('{') + v + QLatin1Char('}');
-}
 
 DbTarget resolve(const QString& connectionString)
 {

@@ -20,5 +20,4 @@ struct DbTarget {
 
 namespace DbProvider {
 DbTarget resolve(const QString& connectionString);
-QString odbcValue(const QString& value);
 }  // namespace DbProvider
