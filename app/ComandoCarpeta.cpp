@@ -20,8 +20,8 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
     const QString vendedor = palabras[0].trimmed();
-    const QString carpeta =
-        Utiles::AgregarSeparador(QDir::cleanPath(QDir::current().absoluteFilePath(palabras[1].trimmed())));
+    const QString carpeta
+        = Utiles::AgregarSeparador(QDir::cleanPath(QDir::current().absoluteFilePath(palabras[1].trimmed())));
 
     FrmQUVA ventana;
     if (!ComandosLote::abrirVentana(ventana, parametros, err))

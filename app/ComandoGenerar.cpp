@@ -45,7 +45,8 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     out << "generar: " << total << " comprobantes escritos";
     if (!detalle.isEmpty())
-        out << " en " << detalle.size() << (detalle.size() == 1 ? " carpeta: " : " carpetas: ") << detalle.join(QStringLiteral(", "));
+        out << " en " << detalle.size() << (detalle.size() == 1 ? " carpeta: " : " carpetas: ")
+            << detalle.join(QStringLiteral(", "));
     out << '\n';
     out.flush();
     ComandosLote::cerrarVentana(ventana);

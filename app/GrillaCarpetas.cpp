@@ -157,8 +157,8 @@ void GrillaCarpetas::EditKeyCode(QTableWidget* MsFlexGrid, QLineEdit* Edt, int& 
         break;
     }
     paso([&] {
-        const QRect celda =
-            MsFlexGrid->visualRect(MsFlexGrid->model()->index(MsFlexGrid->currentRow(), MsFlexGrid->currentColumn()));
+        const QRect celda
+            = MsFlexGrid->visualRect(MsFlexGrid->model()->index(MsFlexGrid->currentRow(), MsFlexGrid->currentColumn()));
         if (celda.isValid() && celda.bottom() > MsFlexGrid->viewport()->height()) {
             QScrollBar* barra = MsFlexGrid->verticalScrollBar();
             barra->setValue(barra->value() + 1);
@@ -200,10 +200,12 @@ void GrillaCarpetas::MSFlexGrid1_RowColChange()
 {
     QTableWidget* grilla = w.MSFlexGrid1;
     QPushButton* boton = w.CmdBuscar2;
-    Pasos paso([](const AppError& e) { return Utiles::MostrarError(e, -1, QStringLiteral("MSFlexGrid1_RowColChange")); });
+    Pasos paso(
+        [](const AppError& e) { return Utiles::MostrarError(e, -1, QStringLiteral("MSFlexGrid1_RowColChange")); });
     if (grilla->currentColumn() == ColumnaCarpeta) {
         QRect celda;
-        if (!paso([&] { celda = rectanguloCelda(grilla, boton->parentWidget(), grilla->currentRow(), ColumnaCarpeta); }))
+        if (!paso(
+                [&] { celda = rectanguloCelda(grilla, boton->parentWidget(), grilla->currentRow(), ColumnaCarpeta); }))
             return;
         if (!paso([&] {
                 const QPoint esquina = grilla->mapTo(boton->parentWidget(), QPoint(0, 0));

@@ -18,8 +18,7 @@ QString texto(Recordset& rs, const char* campo)
 }
 }  // namespace
 
-void IntercambioEscritor::escribir(Recordset& row, const QString& vendedor, long bultos,
-                                   const QString& nombreDetalle)
+void IntercambioEscritor::escribir(Recordset& row, const QString& vendedor, long bultos, const QString& nombreDetalle)
 {
     const QString tc = texto(row, "Tc");
     const QString id = texto(row, "IdComprobante");

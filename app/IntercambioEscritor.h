@@ -17,7 +17,7 @@
 class IntercambioEscritor : public EscritorIntercambio {
 public:
     struct Carpeta {
-        QString carpeta;       // the folder of the customers file
+        QString carpeta;        // the folder of the customers file
         long comprobantes = 0;  // records written into it
     };
 

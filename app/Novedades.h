@@ -16,18 +16,18 @@ class Recordset;
 class Novedades {
 public:
     struct Resumen {
-        long registros = 0;     // records read from the results files
-        long fechados = 0;      // vouchers that received a delivery date
-        long claves = 0;        // customer keys stored
-        long guardados = 0;     // files copied to "TESTIGO" and deleted
-        long conservados = 0;   // files left in place (an error, or their copy failed)
+        long registros = 0;       // records read from the results files
+        long fechados = 0;        // vouchers that received a delivery date
+        long claves = 0;          // customer keys stored
+        long guardados = 0;       // files copied to "TESTIGO" and deleted
+        long conservados = 0;     // files left in place (an error, or their copy failed)
         bool abandonado = false;  // the error dialog ended the import
     };
 
     // What the window shows; an empty member does nothing.
-    std::function<void()> encolumnar;               // empties the delivered list
-    std::function<void(Recordset&)> cargarList2;    // adds a dated voucher to it
-    std::function<void()> mostrarEntregados;        // shows the delivered vouchers' tab
+    std::function<void()> encolumnar;             // empties the delivered list
+    std::function<void(Recordset&)> cargarList2;  // adds a dated voucher to it
+    std::function<void()> mostrarEntregados;      // shows the delivered vouchers' tab
 
     // vendedores: the seller codes in the order of the sellers' grid, as stored.
     Resumen CargarNovedades(const QStringList& vendedores);

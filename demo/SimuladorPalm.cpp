@@ -12,11 +12,11 @@
 #include <vector>
 
 namespace {
-const char* const kUso =
-    "Uso: ruvanto simular-palm CARPETA [--entregados PORCENTAJE] [--semilla N]\n"
-    "  CARPETA       carpeta de intercambio de un vendedor, con su CLIENTES.TXT\n"
-    "  --entregados  porcentaje de comprobantes entregados, 0 a 100 (70)\n"
-    "  --semilla     la misma semilla marca los mismos comprobantes (1)\n";
+const char* const kUso
+    = "Uso: ruvanto simular-palm CARPETA [--entregados PORCENTAJE] [--semilla N]\n"
+      "  CARPETA       carpeta de intercambio de un vendedor, con su CLIENTES.TXT\n"
+      "  --entregados  porcentaje de comprobantes entregados, 0 a 100 (70)\n"
+      "  --semilla     la misma semilla marca los mismos comprobantes (1)\n";
 
 // The customers file of a folder, whatever the case of its name.
 QString archivoClientes(const QString& carpeta)
@@ -123,7 +123,8 @@ int SimuladorPalm::comando(const QStringList& args, QTextStream& out, QTextStrea
         out.flush();
         return 0;
     } catch (const AppError& e) {
-        err << "ruvanto simular-palm: " << e.description << (e.source.isEmpty() ? QString() : QStringLiteral(" (") + e.source + QLatin1Char(')')) << '\n';
+        err << "ruvanto simular-palm: " << e.description
+            << (e.source.isEmpty() ? QString() : QStringLiteral(" (") + e.source + QLatin1Char(')')) << '\n';
         err.flush();
         return 1;
     }

@@ -15,14 +15,14 @@ class QTextStream;
 class SimuladorPalm {
 public:
     struct Resultado {
-        QString archivo;     // the results file written
+        QString archivo;  // the results file written
         long registros = 0;
         long entregados = 0;
-        long claves = 0;     // keys captured
+        long claves = 0;  // keys captured
     };
 
-    int porcentajeEntregados = 70;  // 0..100: share of the records delivered
-    quint64 semilla = 1;            // the same seed marks the same records
+    int porcentajeEntregados = 70;       // 0..100: share of the records delivered
+    quint64 semilla = 1;                 // the same seed marks the same records
     QDate fecha = QDate::currentDate();  // the day of the deliveries
 
     // Reads carpeta's "CLIENTES.TXT" and writes its "ClientesHH.txt" (replacing one

@@ -26,7 +26,8 @@ public:
             qFatal("cannot create %s", qPrintable(archivoBase()));
         const char* const tablas[] = {
             "CREATE TABLE TA_CONFIGURACION (Clave VARCHAR(50) COLLATE NOCASE NOT NULL PRIMARY KEY, "
-            "Valor VARCHAR(255) COLLATE NOCASE, ValorAux VARCHAR(255) COLLATE NOCASE, Grupo VARCHAR(50) COLLATE NOCASE, "
+            "Valor VARCHAR(255) COLLATE NOCASE, ValorAux VARCHAR(255) COLLATE NOCASE, Grupo VARCHAR(50) COLLATE "
+            "NOCASE, "
             "PoliticaNegocio SMALLINT DEFAULT 0)",
             "CREATE TABLE ta_usuarios (nombre VARCHAR(30) COLLATE NOCASE NOT NULL PRIMARY KEY, "
             "Administrador SMALLINT NOT NULL DEFAULT 0)",
@@ -77,9 +78,9 @@ public:
     void conectar()
     {
         DB_Dll& db = DB_Dll::instance();
-        db.OpenServerADODB(false, 3,
-                           QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=admin;Pwd=;").arg(archivoBase()),
-                           false);
+        db.OpenServerADODB(
+            false, 3, QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=admin;Pwd=;").arg(archivoBase()),
+            false);
         QVERIFY(db.gOpenFlag && db.gCnn && db.gCnn->state() == 1);
     }
 
@@ -134,10 +135,10 @@ public:
     };
     void comprobante(const Comprobante& c)
     {
-        ejecutar(QStringLiteral("INSERT INTO V_MV_CPTE (Id, Tc, IdComprobante, Fecha, Cuenta, Nombre, Domicilio, "
-                                "Localidad, IdVendedor, FechaEntrega) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {c.id, c.tc, c.numero, c.fecha, c.cuenta, c.nombre, c.domicilio, c.localidad, c.vendedor,
-                  c.fechaEntrega});
+        ejecutar(
+            QStringLiteral("INSERT INTO V_MV_CPTE (Id, Tc, IdComprobante, Fecha, Cuenta, Nombre, Domicilio, "
+                           "Localidad, IdVendedor, FechaEntrega) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {c.id, c.tc, c.numero, c.fecha, c.cuenta, c.nombre, c.domicilio, c.localidad, c.vendedor, c.fechaEntrega});
     }
     void linea(const QString& tc, const QString& numero, const QString& articulo, const QString& descripcion,
                double cantidad)
@@ -165,8 +166,10 @@ public:
         const QString base = m_tmp.file(QStringLiteral("TESTIGO"));
         QDir dir(base);
         for (const QString& dia : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            for (const QString& copia : QDir(base + QLatin1Char('/') + dia).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-                for (const QString& f : QDir(base + QLatin1Char('/') + dia + QLatin1Char('/') + copia).entryList(QDir::Files))
+            for (const QString& copia :
+                 QDir(base + QLatin1Char('/') + dia).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                for (const QString& f :
+                     QDir(base + QLatin1Char('/') + dia + QLatin1Char('/') + copia).entryList(QDir::Files))
                     lista << dia + QLatin1Char('/') + copia + QLatin1Char('/') + f;
         return lista;
     }

@@ -16,26 +16,29 @@
 
 namespace {
 const QDateTime kAhora(QDate(2024, 3, 15), QTime(10, 30));
-QDateTime ahoraFijo() { return kAhora; }
+QDateTime ahoraFijo()
+{
+    return kAhora;
+}
 
 // The record of voucher 1 as the handheld must receive it.
 const QByteArray kRegistro1 = QByteArray("C001           ")  // account, 15
-    + "Juan Perez     "                                        // name, 15
-    + "Av. Siempreviva 742           "                         // address, 30
-    + "Springfield                   "                         // town, 30
-    + "01/03/2004"                                             // voucher date, 10
-    + "FA  "                                                   // type code, 4
-    + "0001-00000001"                                          // number, 13
-    + "7     "                                                 // packages, 6
-    + "P"                                                      // state
-    + "1234           "                                        // decoded key, 15
-    + "               "                                        // blanks, 15
-    + "00/00/0000"                                             // delivery date
-    + "00:00"                                                  // delivery time
+    + "Juan Perez     "                                      // name, 15
+    + "Av. Siempreviva 742           "                       // address, 30
+    + "Springfield                   "                       // town, 30
+    + "01/03/2004"                                           // voucher date, 10
+    + "FA  "                                                 // type code, 4
+    + "0001-00000001"                                        // number, 13
+    + "7     "                                               // packages, 6
+    + "P"                                                    // state
+    + "1234           "                                      // decoded key, 15
+    + "               "                                      // blanks, 15
+    + "00/00/0000"                                           // delivery date
+    + "00:00"                                                // delivery time
     + "\r\n";
 
-const QByteArray kLinea1 = QByteArray("FA  ") + "0001-00000001" + "ART1           " + "Yerba 1kg           "
-    + "5     " + "\r\n";
+const QByteArray kLinea1
+    = QByteArray("FA  ") + "0001-00000001" + "ART1           " + "Yerba 1kg           " + "5     " + "\r\n";
 }  // namespace
 
 class TstIntercambio : public QObject {
@@ -108,15 +111,15 @@ void TstIntercambio::cargarVendedores12()
     b.cliente(QStringLiteral("C001"), Utiles::CodificarClave(QStringLiteral("1234")));
     b.cliente(QStringLiteral("C002"), Utiles::CodificarClave(QStringLiteral("ABC")));
     b.cliente(QStringLiteral("C004"), QString(""));
-    b.comprobante({1, "FA", "0001-00000001", "2004-03-01", "C001", "Juan Perez", "Av. Siempreviva 742", "Springfield",
-                   "   1"});
-    b.comprobante({2, "RE", "0001-00000002", "2004-03-02", "C002", "Distribuidora del Sur SA", "Belgrano 10", "Rosario",
-                   "   1"});
+    b.comprobante(
+        {1, "FA", "0001-00000001", "2004-03-01", "C001", "Juan Perez", "Av. Siempreviva 742", "Springfield", "   1"});
+    b.comprobante(
+        {2, "RE", "0001-00000002", "2004-03-02", "C002", "Distribuidora del Sur SA", "Belgrano 10", "Rosario", "   1"});
     b.comprobante({3, "FA", "0001-00000003", "2004-03-03", "C003", QString::fromUtf8("Peña Hnos"), "Mitre 5",
                    QString::fromUtf8("Córdoba"), "   1"});
     b.comprobante({4, "FA", "0002-00000001", "2004-03-04", "C004", "Kiosco Uno", "San Martin 1", "Salta", "   2"});
-    b.comprobante({5, "NCA", "0002-00000002", "2004-03-05", "C001", "Juan Perez", "Av. Siempreviva 742", "Springfield",
-                   "   2"});
+    b.comprobante(
+        {5, "NCA", "0002-00000002", "2004-03-05", "C001", "Juan Perez", "Av. Siempreviva 742", "Springfield", "   2"});
     b.comprobante({6, "FA", "0001-00000009", "2004-02-01", "C001", "Juan Perez", "x", "y", "   1",
                    QStringLiteral("2004-02-02 10:00:00")});
     b.linea("FA", "0001-00000001", "ART1", "Yerba 1kg", 5);
@@ -177,7 +180,8 @@ void TstIntercambio::camposDelRegistro_data()
     QTest::addColumn<int>("registro");
     QTest::addColumn<int>("offset");
     QTest::addColumn<QByteArray>("esperado");
-    QTest::newRow("name of 24 characters cut at 15") << QStringLiteral("vdor1") << 2 << 15 << QByteArray("Distribuidora d");
+    QTest::newRow("name of 24 characters cut at 15")
+        << QStringLiteral("vdor1") << 2 << 15 << QByteArray("Distribuidora d");
     QTest::newRow("2-character type code and two blanks") << QStringLiteral("vdor1") << 2 << 100 << QByteArray("RE  ");
     QTest::newRow("3-character type code") << QStringLiteral("vdor2") << 2 << 100 << QByteArray("NCA ");
     QTest::newRow("5 packages: 5 and five blanks") << QStringLiteral("vdor1") << 2 << 117 << QByteArray("5     ");
@@ -185,8 +189,12 @@ void TstIntercambio::camposDelRegistro_data()
     QTest::newRow("decoded key") << QStringLiteral("vdor1") << 2 << 124 << QByteArray("ABC            ");
     QTest::newRow("customer without a row: blanks") << QStringLiteral("vdor1") << 3 << 124 << QByteArray(15, ' ');
     QTest::newRow("customer with an empty key: blanks") << QStringLiteral("vdor2") << 1 << 124 << QByteArray(15, ' ');
-    QTest::newRow("Windows-1252 name") << QStringLiteral("vdor1") << 3 << 15 << QByteArray("Pe\xF1" "a Hnos      ");
-    QTest::newRow("Windows-1252 town") << QStringLiteral("vdor1") << 3 << 60 << QByteArray("C\xF3rdoba") + QByteArray(23, ' ');
+    QTest::newRow("Windows-1252 name") << QStringLiteral("vdor1") << 3 << 15
+                                       << QByteArray(
+                                              "Pe\xF1"
+                                              "a Hnos      ");
+    QTest::newRow("Windows-1252 town") << QStringLiteral("vdor1") << 3 << 60
+                                       << QByteArray("C\xF3rdoba") + QByteArray(23, ' ');
     QTest::newRow("voucher date day first") << QStringLiteral("vdor2") << 2 << 90 << QByteArray("05/03/2004");
 }
 
