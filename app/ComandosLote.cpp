@@ -1,5 +1,9 @@
 #include "ComandosLote.h"
+#include "ComandoCarpeta.h"
 #include "ComandoConsultar.h"
+#include "ComandoEntregar.h"
+#include "ComandoGenerar.h"
+#include "ComandoImportar.h"
 #include "DB_Dll.h"
 #include "FrmQUVA.h"
 #include "ModGlobal.h"
@@ -13,6 +17,10 @@ const QMap<QString, Comando>& comandos()
 {
     static const QMap<QString, Comando> lista = {
         {QStringLiteral("consultar"), &ComandoConsultar::ejecutar},
+        {QStringLiteral("generar"), &ComandoGenerar::ejecutar},
+        {QStringLiteral("importar"), &ComandoImportar::ejecutar},
+        {QStringLiteral("entregar"), &ComandoEntregar::ejecutar},
+        {QStringLiteral("carpeta"), &ComandoCarpeta::ejecutar},
     };
     return lista;
 }

@@ -56,10 +56,13 @@ void FrmQUVA::conectarEventos()
     }
 
     for (QTreeWidget* lista : {ListView1, ListView2}) {
-        connect(lista->header(), &QHeaderView::sectionClicked, this, [this, lista](int columna) {
+        auto clic = [this, lista](int columna) {
             EventoProtegido::ejecutar(lista->objectName() + QStringLiteral("_ColumnClick"),
                                       [&] { ListView_ColumnClick(lista, columna); });
-        });
+        };
+        // The second of two quick clicks arrives as a double click: it is a click too.
+        connect(lista->header(), &QHeaderView::sectionClicked, this, clic);
+        connect(lista->header(), &QHeaderView::sectionDoubleClicked, this, clic);
     }
 
     // Every key of the window's controls passes by the window first (Form_KeyDown).

@@ -69,7 +69,7 @@ public:
     void txtfields_LostFocus(int Index);
     bool txtfields_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift);
     int txtfields_KeyPress(int Index, int KeyAscii);
-    void Form_KeyDown(int KeyCode);
+    void Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
 
     // Command buttons.
     void CmdCargar_Click();

@@ -68,9 +68,10 @@ bool FrmQUVA::CampoValida(int Index, QLineEdit* Texto)
     return true;
 }
 
-void FrmQUVA::Form_KeyDown(int KeyCode)
+void FrmQUVA::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
 {
-    UtilBrix1->ManejarTecla(KeyCode);
+    // The modifiers go too: the toolbar's Ctrl shortcuts need them.
+    UtilBrix1->ManejarTecla(KeyCode, Shift);
 }
 
 bool FrmQUVA::eventFilter(QObject* watched, QEvent* event)
@@ -84,8 +85,9 @@ bool FrmQUVA::eventFilter(QObject* watched, QEvent* event)
         if (receptor->window() == this && !propagada) {
             m_ultimaTecla = event;
             m_receptorTecla = receptor;
-            const int tecla = static_cast<QKeyEvent*>(event)->key();
-            EventoProtegido::ejecutar(QStringLiteral("Form_KeyDown"), [&] { Form_KeyDown(tecla); });
+            const auto* tecla = static_cast<QKeyEvent*>(event);
+            EventoProtegido::ejecutar(QStringLiteral("Form_KeyDown"),
+                                      [&] { Form_KeyDown(tecla->key(), tecla->modifiers()); });
         }
     }
     return QMainWindow::eventFilter(watched, event);
