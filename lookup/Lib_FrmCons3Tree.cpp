@@ -105,8 +105,6 @@ void Lib_FrmCons3Tree::setAlMostrarse(std::function<void(Lib_FrmCons3Tree&)> hoo
 
 void Lib_FrmCons3Tree::Mostrar()
 {
-    if (!m_buscado)
-        m_sqlActual = SQL;
     Form_Load();
     if (alMostrarse()) {
         QTimer::singleShot(0, this, [this] {
@@ -122,6 +120,8 @@ void Lib_FrmCons3Tree::Form_Load()
 {
     Pasos paso([](const AppError& e) { return Utiles::MostrarError(e, -1, QStringLiteral("FORM_LOAD")); });
     if (!paso([&] {
+            if (!m_buscado)
+                m_sqlActual = SQL;
             Valores = QVariantList();
             TreeV->clear();
             m_nodos.clear();
