@@ -1,11 +1,13 @@
 // ruvanto [@-parameters]             the main window
 // ruvanto COMANDO ...                a batch command (see ComandosLote.h)
 // ruvanto demo [CARPETA] [options]   the demo database and folders
+// ruvanto simular-palm CARPETA ...   a handheld's results file for the demo (SimuladorPalm.h)
 #include "AplicacionRuvanto.h"
 #include "ComandosLote.h"
 #include "DemoCommand.h"
 #include "FrmQUVA.h"
 #include "Prompts.h"
+#include "SimuladorPalm.h"
 #include <QTextStream>
 #include <cstdio>
 
@@ -13,7 +15,8 @@ int main(int argc, char** argv)
 {
     const QString primera = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool demo = primera == QLatin1String("demo");
-    const bool lote = demo || ComandosLote::esComando(primera);
+    const bool simulador = primera == QLatin1String("simular-palm");
+    const bool lote = demo || simulador || ComandosLote::esComando(primera);
     // Batch commands need no display.
     if (lote)
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -26,6 +29,8 @@ int main(int argc, char** argv)
             return DemoCommand::run(palabras.mid(1));
         QTextStream out(stdout);
         QTextStream err(stderr);
+        if (simulador)
+            return SimuladorPalm::comando(palabras.mid(1), out, err);
         return ComandosLote::ejecutar(palabras, out, err);
     }
 
