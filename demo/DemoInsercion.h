@@ -17,4 +17,5 @@ private:
     void ejecutar();
     QSqlQuery m_query;
     QString m_tabla;
+    QStringList m_marcas;  // :v0, :v1 ...
 };
