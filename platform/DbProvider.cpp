@@ -34,6 +34,24 @@ QString odbcValue(const QString& value)
     return QLatin1Char('{') + v + QLatin1Char('}');
 }
 
+// "host,port" (SQL Server's own form) or "host:port" as the host and the port the
+// ODBC drivers take apart; any other server text is the host alone.
+QList<QPair<QString, QString>> serverPieces(const QString& server)
+{
+    const qsizetype comma = server.lastIndexOf(QLatin1Char(','));
+    const qsizetype colon = server.count(QLatin1Char(':')) == 1 ? server.indexOf(QLatin1Char(':')) : -1;
+    const qsizetype cut = comma >= 0 ? comma : colon;
+    if (cut > 0) {
+        const QString host = server.left(cut).trimmed();
+        const QString port = server.mid(cut + 1).trimmed();
+        bool numeric = false;
+        const int n = port.toInt(&numeric);
+        if (!host.isEmpty() && numeric && n > 0 && n < 65536)
+            return {{QStringLiteral("SERVER"), host}, {QStringLiteral("PORT"), QString::number(n)}};
+    }
+    return {{QStringLiteral("SERVER"), server}};
+}
+
 DbTarget odbc(const QString& driver, const QList<QPair<QString, QString>>& pieces, const QString& password)
 {
     QString s = QStringLiteral("DRIVER={%1};").arg(driver);
@@ -79,8 +97,10 @@ DbTarget resolve(const QString& connectionString)
         }
         const QString driver = envOr("RUVANTO_ODBC_DRIVER", QStringLiteral("FreeTDS"));
         return odbc(driver,
-                    {{QStringLiteral("SERVER"), server}, {QStringLiteral("DATABASE"), database},
-                     {QStringLiteral("UID"), user}, {QStringLiteral("PWD"), password}},
+                    serverPieces(server)
+                        + QList<QPair<QString, QString>>{{QStringLiteral("DATABASE"), database},
+                                                         {QStringLiteral("UID"), user},
+                                                         {QStringLiteral("PWD"), password}},
                     password);
     }
     if (provider.contains(QLatin1String("OraOLEDB"), Qt::CaseInsensitive)) {

@@ -3,6 +3,7 @@
 // database name (the SQLite file, or the ODBC connection string) and options.
 //   SQLOLEDB, Server "sqlite" (any case)  QSQLITE, the file named by Database (it must exist)
 //   SQLOLEDB, any other server            QODBC "DRIVER={RUVANTO_ODBC_DRIVER or FreeTDS};SERVER=;DATABASE=;UID=;PWD=;"
+//                                         (Server "host,port" or "host:port": SERVER=host;PORT=port;)
 //   OraOLEDB.Oracle.1                     QODBC "DRIVER={RUVANTO_ODBC_ORACLE};DBQ=<Data Source>;UID=;PWD=;"
 // A value holding ";", "{", "}" or outer blanks goes between braces, so that no value can
 // add pieces to the ODBC string.
