@@ -1,6 +1,8 @@
 #include "DemoCommand.h"
 #include "AppError.h"
 #include "DemoDatabase.h"
+#include "DemoServidor.h"
+#include "ModGlobal.h"
 #include "ProgramFolder.h"
 #include "Utiles.h"
 #include <QCoreApplication>
@@ -16,18 +18,23 @@ namespace {
 
 const char* const kUso =
     "Uso: ruvanto demo [CARPETA] [--vendedores N] [--comprobantes N] [--lineas N] [--semilla N]\n"
+    "                  [@Server=HOST,PUERTO; @DbName=BASE; @Usuario=U; @Password=P;]\n"
     "  CARPETA         donde se crea ruvanto.db y las carpetas palm/vdorN (por omisión: la carpeta\n"
     "                  del programa + demo); una base de demostración anterior se reemplaza\n"
     "  --vendedores    1 a 9999 (8)\n"
     "  --comprobantes  0 a 10000000 (2000)\n"
     "  --lineas        líneas de cada comprobante, 0 a 100 (5)\n"
-    "  --semilla       la misma semilla da los mismos datos (1)\n";
+    "  --semilla       la misma semilla da los mismos datos (1)\n"
+    "  @-parámetros    crean la base en un servidor PostgreSQL en lugar de ruvanto.db, por el\n"
+    "                  mismo camino ODBC que usa el programa (RUVANTO_ODBC_DRIVER=\"PostgreSQL Unicode\");\n"
+    "                  las carpetas palm/vdorN quedan en CARPETA\n";
 
 const QString kArchivo = QStringLiteral("ruvanto.db");
 
 struct Pedido {
     DemoOpciones opciones;
     QString carpeta;
+    QStringList parametros;  // @Name=value; words: the demo goes to that server
     bool ayuda = false;
 };
 
@@ -79,6 +86,8 @@ std::optional<Pedido> leer(const QStringList& args, QString& error)
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--ayuda") || arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             pedido.ayuda = true;
+        } else if (arg.startsWith(QLatin1Char('@'))) {
+            pedido.parametros << arg;
         } else if (arg.startsWith(QLatin1String("--")) && arg.size() > 2) {
             // --name value, or --name=value
             QString nombre = arg.mid(2);
@@ -114,6 +123,30 @@ std::optional<Pedido> leer(const QStringList& args, QString& error)
     return pedido;
 }
 
+// The server named by the @-parameters, read as the program reads them; nullopt for
+// the SQLite demo, and with the reason in error when they name no usable server.
+std::optional<DemoServidor::Acceso> servidor(const QStringList& parametros, QString& error)
+{
+    if (parametros.isEmpty())
+        return std::nullopt;
+    const QString linea = parametros.join(QLatin1Char(' '));
+    DemoServidor::Acceso acceso;
+    acceso.servidor = ModGlobal::NombreServidor(ModGlobal::ParametroLinea(linea, QStringLiteral("@Server")));
+    acceso.base = ModGlobal::ParametroLinea(linea, QStringLiteral("@DbName"));
+    acceso.usuario = ModGlobal::ParametroLinea(linea, QStringLiteral("@Usuario"));
+    acceso.password = ModGlobal::ParametroLinea(linea, QStringLiteral("@Password"));
+    if (acceso.servidor.isEmpty() || acceso.servidor.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
+        error = QStringLiteral("los @-parámetros nombran un servidor PostgreSQL (@Server=HOST,PUERTO;); "
+                               "la base SQLite se crea en CARPETA");
+    else if (acceso.servidor.contains(QLatin1Char('#')))
+        error = QStringLiteral("la demostración no se crea en Oracle");
+    else if (acceso.base.isEmpty())
+        error = QStringLiteral("falta @DbName=BASE;");
+    if (!error.isEmpty())
+        return std::nullopt;
+    return acceso;
+}
+
 // A shell word between double quotes.
 QString entreComillas(const QString& texto)
 {
@@ -125,15 +158,16 @@ QString entreComillas(const QString& texto)
 
 // The command line that opens the program on the database: the program takes its
 // whole command line as one text of @Name=value; parameters.
-QString lineaDeComandos(const QString& archivo)
+QString lineaDeComandos(const QString& server, const QString& base, const QString& usuario, const QString& password)
 {
     const QString ejecutable = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
     const QString programa = QFileInfo(ejecutable).baseName() == QLatin1String("ruvanto")
                                  ? entreComillas(QDir::toNativeSeparators(ejecutable))
                                  : QStringLiteral("ruvanto");
-    return programa + QStringLiteral(" \"@Server=sqlite;\" ")
-           + entreComillas(QStringLiteral("@DbName=") + archivo + QLatin1Char(';'))
-           + QStringLiteral(" \"@Usuario=admin;\" \"@Password=;\"");
+    return programa + QLatin1Char(' ') + entreComillas(QStringLiteral("@Server=") + server + QLatin1Char(';'))
+           + QLatin1Char(' ') + entreComillas(QStringLiteral("@DbName=") + base + QLatin1Char(';'))
+           + QLatin1Char(' ') + entreComillas(QStringLiteral("@Usuario=") + usuario + QLatin1Char(';'))
+           + QLatin1Char(' ') + entreComillas(QStringLiteral("@Password=") + password + QLatin1Char(';'));
 }
 
 void quitar(const QString& archivo)
@@ -150,7 +184,7 @@ void quitarCompaneros(const QString& archivo)
         quitar(archivo + QLatin1String(sufijo));
 }
 
-DemoDatabase::Resumen crear(const Pedido& pedido)
+void crearCarpetas(const Pedido& pedido)
 {
     const QString carpeta = pedido.carpeta;
     if (!QDir().mkpath(carpeta))
@@ -162,6 +196,12 @@ DemoDatabase::Resumen crear(const Pedido& pedido)
             throw AppError(ErrNum::PathNotFound, QStringLiteral("No se puede crear la carpeta %1").arg(vendedor),
                            QStringLiteral("Demo"));
     }
+}
+
+DemoDatabase::Resumen crear(const Pedido& pedido)
+{
+    const QString carpeta = pedido.carpeta;
+    crearCarpetas(pedido);
     // Built beside the old one and put in its place only when complete, so a
     // failure leaves the earlier demo as it was.
     const QString final = carpeta + QLatin1Char('/') + kArchivo;
@@ -217,22 +257,41 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     pedido->carpeta = QDir::cleanPath(QDir(pedido->carpeta).absolutePath());
     pedido->opciones.carpetaPalm = pedido->carpeta + QStringLiteral("/palm");
 
+    const std::optional<DemoServidor::Acceso> acceso = servidor(pedido->parametros, error);
+    if (!error.isEmpty()) {
+        err << "ruvanto demo: " << error << "\n" << kUso;
+        err.flush();
+        return 2;
+    }
+
     DemoDatabase::Resumen resumen;
     try {
-        resumen = crear(*pedido);
+        if (acceso) {
+            crearCarpetas(*pedido);
+            resumen = DemoServidor::crear(*acceso, pedido->opciones, Utiles::CodificarClave);
+        } else {
+            resumen = crear(*pedido);
+        }
     } catch (const AppError& e) {
         err << "ruvanto demo: no se pudo crear la base de demostración: " << e.description << "\n";
         err.flush();
         return 1;
     }
     const QString archivo = QDir::toNativeSeparators(pedido->carpeta + QLatin1Char('/') + kArchivo);
-    out << "Base de demostración creada: " << archivo << "\n"
-        << "  " << pedido->opciones.vendedores << " vendedores (carpetas en "
+    if (acceso)
+        out << "Base de demostración creada en el servidor " << acceso->servidor << ", base " << acceso->base << "\n";
+    else
+        out << "Base de demostración creada: " << archivo << "\n";
+    out << "  " << pedido->opciones.vendedores << " vendedores (carpetas en "
         << QDir::toNativeSeparators(pedido->opciones.carpetaPalm) << "), " << resumen.clientes << " clientes, "
         << resumen.comprobantes << " comprobantes (" << resumen.pendientes << " pendientes de entrega), "
         << resumen.lineas << " líneas\n"
-        << "Para abrir el programa sobre ella:\n"
-        << lineaDeComandos(archivo) << "\n";
+        << "Para abrir el programa sobre ella:\n";
+    if (acceso)
+        // The password stays off the screen: the user types it.
+        out << lineaDeComandos(acceso->servidor, acceso->base, acceso->usuario, QStringLiteral("<contraseña>")) << "\n";
+    else
+        out << lineaDeComandos(QStringLiteral("sqlite"), archivo, QStringLiteral("admin"), QString()) << "\n";
     out.flush();
     return 0;
 }

@@ -3,6 +3,9 @@
 // Writes the demo database CARPETA/ruvanto.db (replacing an earlier one) and the
 // sellers' exchange folders CARPETA/palm/vdorN/, then prints the command line that
 // opens the program on it. CARPETA defaults to the program folder's "demo".
+// With @Server=HOST,PUERTO; @DbName=BASE; @Usuario=U; @Password=P; (read as the program
+// reads its command line) the database is built on that PostgreSQL server instead
+// (DemoServidor); the exchange folders stay in CARPETA.
 #include <QStringList>
 
 class QTextStream;

@@ -148,6 +148,9 @@ void Connection::applySessionSettings()
             run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL ") + isolation);
         break;
     case Engine::PostgreSQL:
+        // As SET DATEFORMAT dmy on SQL Server: date texts the dialect leaves as they are
+        // (a two-digit year) are read day first, not month first.
+        run(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
         if (!isolation.isEmpty())
             run(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL ") + isolation);
         break;
