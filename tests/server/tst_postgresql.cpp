@@ -149,6 +149,12 @@ void TstPostgresql::initTestCase()
     m_bin = qEnvironmentVariable("RUVANTO_BIN") + QStringLiteral("/ruvanto");
     QVERIFY2(QFile::exists(m_bin), qPrintable(QStringLiteral("ruvanto not built at ") + m_bin));
     QVERIFY(m_dir.isValid());
+    QProcess odbcinst;
+    odbcinst.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")});
+    if (!odbcinst.waitForFinished(30000)
+        || !QString::fromLocal8Bit(odbcinst.readAllStandardOutput()).contains(QLatin1Char('[') + kDriver + QLatin1Char(']')))
+        QSKIP(qPrintable(QStringLiteral("the ODBC driver \"%1\" is not registered with unixODBC "
+                                        "(package odbc-postgresql; scripts/setup installs it)").arg(kDriver)));
     QString motivo;
     switch (m_servidor.iniciar(&motivo)) {
     case ServidorPrueba::Inicio::NoInstalado:
@@ -296,21 +302,26 @@ void TstPostgresql::cicloCompleto()
     QVERIFY2(mismaConsulta(consultar(m_pg), inicial, &diferencia), qPrintable(diferencia));
 
     // The exchange folder of seller 2 moves: stored in the settings table, read by the generation.
+    // An apostrophe travels in the value; in a searched code it finds nothing and breaks nothing.
+    const QString nueva = QStringLiteral("/Nueva O'Higgins 2");
     for (const Base* b : bases) {
-        const Corrida c = ruvanto(*b, QStringList{QStringLiteral("carpeta"), QStringLiteral("2"),
-                                                  b->carpeta + QStringLiteral("/nueva2")} + b->parametros);
+        Corrida c = ruvanto(*b, QStringList{QStringLiteral("carpeta"), QStringLiteral("2"), b->carpeta + nueva}
+                                    + b->parametros);
         QVERIFY2(c.estado == 0, qPrintable(b->nombre + QLatin1Char(' ') + c.err));
-        QVERIFY(QDir().mkpath(b->carpeta + QStringLiteral("/nueva2")));
+        QVERIFY(QDir().mkpath(b->carpeta + nueva));
+        c = ruvanto(*b, QStringList{QStringLiteral("carpeta"), QStringLiteral("2'"), b->carpeta + nueva} + b->parametros);
+        QCOMPARE(c.estado, 2);
+        QVERIFY2(c.err.contains(QStringLiteral("el vendedor 2' no existe")), qPrintable(b->nombre + QLatin1Char(' ') + c.err));
     }
     QCOMPARE(columna(QStringLiteral("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'Quva_Vdor_2'")).value(0).toString(),
-             m_pg.carpeta + QStringLiteral("/nueva2/"));
+             m_pg.carpeta + nueva + QLatin1Char('/'));
 
     for (const Base* b : bases) {
         const Corrida c = ruvanto(*b, QStringList{QStringLiteral("generar")} + kFiltros + b->parametros);
         QVERIFY2(c.estado == 0, qPrintable(b->nombre + QLatin1Char(' ') + c.err));
     }
     // The same exchange files, byte for byte; seller 2's in the new folder only.
-    const QStringList carpetas = {QStringLiteral("/palm/vdor1/"), QStringLiteral("/nueva2/"), QStringLiteral("/palm/vdor3/")};
+    const QStringList carpetas = {QStringLiteral("/palm/vdor1/"), nueva + QLatin1Char('/'), QStringLiteral("/palm/vdor3/")};
     for (const QString& carpeta : carpetas) {
         for (const char* archivo : {"CLIENTES.TXT", "DETALLE.TXT"}) {
             const QByteArray enSqlite = contenido(m_sqlite.carpeta + carpeta + QLatin1String(archivo));
