@@ -68,4 +68,6 @@ QStringList indices() { return DemoSchema::indexes(dialecto()); }
 
 QStringList nombresTablas() { return nombres(QStringLiteral("TABLE")); }
 
+QStringList nombresVistas() { return nombres(QStringLiteral("VIEW")); }
+
 }  // namespace DemoSchemaPostgre

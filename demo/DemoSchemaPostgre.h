@@ -24,7 +24,8 @@ QStringList borrado();
 // The tables and views, in creation order; the indexes, after the rows are in.
 QStringList tablas();
 QStringList indices();
-// The demo's tables (no views), in creation order: the ones that receive rows.
+// The demo's tables, in creation order: the ones that receive rows; and its views.
 QStringList nombresTablas();
+QStringList nombresVistas();
 
 }  // namespace DemoSchemaPostgre

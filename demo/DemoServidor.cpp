@@ -30,32 +30,33 @@ QVariant nuloDe(int tipoAdo)
     }
 }
 
-// Refuses a database whose tables of the demo's names were not made by the demo.
+// Refuses a database whose tables or views of the demo's names were not made by the demo.
 void comprobarQueEsDemo(Connection& destino, const QString& base)
 {
     QStringList nombres;
-    for (const QString& t : DemoSchemaPostgre::nombresTablas())
+    for (const QString& t : DemoSchemaPostgre::nombresTablas() + DemoSchemaPostgre::nombresVistas())
         nombres << QLatin1Char('\'') + t.toLower() + QLatin1Char('\'');
     QSqlQuery q(destino.database());
     q.setForwardOnly(true);
     const QString sql =
         QStringLiteral("SELECT c.relname, COALESCE(obj_description(c.oid, 'pg_class'), '') FROM pg_class c "
-                       "WHERE c.relnamespace = current_schema()::regnamespace AND c.relname IN (%1)")
+                       "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'v', 'm', 'p', 'f') "
+                       "AND c.relname IN (%1)")
             .arg(nombres.join(QLatin1Char(',')));
     if (!q.exec(sql))
         throw destino.fail(q.lastError(), kFuente);
-    QStringList ajenas;
+    QStringList existentes;
     bool marcada = false;
     while (q.next()) {
-        ajenas << q.value(0).toString();
+        existentes << q.value(0).toString();
         if (q.value(0).toString() == QLatin1String("ta_configuracion") && q.value(1).toString() == DemoSchemaPostgre::marca())
             marcada = true;
     }
-    if (!ajenas.isEmpty() && !marcada)
+    if (!existentes.isEmpty() && !marcada)
         throw AppError(ErrNum::E_FAIL,
                        QStringLiteral("La base \"%1\" ya tiene tablas que no son de una demostración (%2): "
                                       "la demostración se crea en una base vacía o en una demostración anterior")
-                           .arg(base, ajenas.join(QStringLiteral(", "))),
+                           .arg(base, existentes.join(QStringLiteral(", "))),
                        kFuente);
 }
 

@@ -4,7 +4,7 @@
 // mapping, with RUVANTO_ODBC_DRIVER naming the PostgreSQL ODBC driver.
 // The rows are those of the SQLite demo with the same options: it is built first in a
 // temporary folder and copied, so both engines hold the same data. Schema and rows go in
-// one transaction, so a failure leaves the database as it was. A database holding tables
+// one transaction, so a failure leaves the database as it was. A database holding tables or views
 // of the demo's names that no earlier demo made is refused, never replaced.
 #include "DemoDatabase.h"
 #include <QString>

@@ -5,6 +5,7 @@
 // with the same seed: both must give the same results.
 #include "Connection.h"
 #include "DefClientePalm.h"
+#include "DemoSchemaPostgre.h"
 #include "Recordset.h"
 #include "ServidorPrueba.h"
 #include <QDir>
@@ -123,6 +124,8 @@ class TstPostgresql : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void demoRespetaObjetosAjenos_data();
+    void demoRespetaObjetosAjenos();
     void demoEnElServidor();
     void cicloCompleto();
     void cierreDelAcceso();
@@ -242,23 +245,40 @@ QVariant TstPostgresql::fechaEntrega(const Def_ClientePalm& r)
         .value(0);
 }
 
+void TstPostgresql::demoRespetaObjetosAjenos_data()
+{
+    QTest::addColumn<QString>("objeto");
+    QTest::addColumn<QString>("crear");
+    QTest::addColumn<QString>("quitar");
+    QTest::newRow("table") << "v_ta_cpte"
+                           << "CREATE TABLE V_TA_CPTE (CODIGO VARCHAR(4)); INSERT INTO V_TA_CPTE VALUES ('ZZ')"
+                           << "DROP TABLE V_TA_CPTE";
+    QTest::newRow("view") << "vt_clientes" << "CREATE VIEW VT_CLIENTES AS SELECT 'ZZ'::text AS CODIGO"
+                          << "DROP VIEW VT_CLIENTES";
+}
+
+void TstPostgresql::demoRespetaObjetosAjenos()
+{
+    // A database holding objects of the system's names that no demo made is never replaced.
+    QFETCH(QString, objeto);
+    QFETCH(QString, crear);
+    QFETCH(QString, quitar);
+    Connection ajena;
+    ajena.open(m_servidor.cadenaConexion());
+    for (const QString& sql : DemoSchemaPostgre::borrado())
+        ajena.execute(sql);
+    ajena.execute(crear);
+    const auto limpiar = qScopeGuard([&] { ajena.execute(quitar); });
+    const Corrida c = ruvanto(m_pg, QStringList{QStringLiteral("demo"), m_pg.carpeta} + kDemo + m_pg.demo);
+    QCOMPARE(c.estado, 1);
+    QVERIFY2(c.err.contains(QStringLiteral("no son de una demostración (%1)").arg(objeto)), qPrintable(c.err));
+    QVERIFY2(!c.err.contains(m_servidor.valor("PGPASSWORD")), qPrintable(c.err));
+    QCOMPARE(columna(QStringLiteral("SELECT CODIGO FROM ") + objeto), QList<QVariant>{QStringLiteral("ZZ")});
+    QCOMPARE(columna(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname = 'ma_cuentas'")).value(0).toInt(), 0);
+}
+
 void TstPostgresql::demoEnElServidor()
 {
-    // A database holding the system's tables that no demo made is never replaced.
-    {
-        Connection ajena;
-        ajena.open(m_servidor.cadenaConexion());
-        ajena.execute(QStringLiteral("DROP TABLE IF EXISTS V_TA_CPTE CASCADE"));
-        ajena.execute(QStringLiteral("CREATE TABLE V_TA_CPTE (CODIGO VARCHAR(4))"));
-        ajena.execute(QStringLiteral("INSERT INTO V_TA_CPTE VALUES ('ZZ')"));
-        const auto quitar = qScopeGuard([&ajena] { ajena.execute(QStringLiteral("DROP TABLE V_TA_CPTE")); });
-        const Corrida c = ruvanto(m_pg, QStringList{QStringLiteral("demo"), m_pg.carpeta} + kDemo + m_pg.demo);
-        QCOMPARE(c.estado, 1);
-        QVERIFY2(c.err.contains(QStringLiteral("no son de una demostración (v_ta_cpte)")), qPrintable(c.err));
-        QVERIFY2(!c.err.contains(m_servidor.valor("PGPASSWORD")), qPrintable(c.err));
-        QCOMPARE(columna(QStringLiteral("SELECT CODIGO FROM V_TA_CPTE")), QList<QVariant>{QStringLiteral("ZZ")});
-        QCOMPARE(columna(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname = 'ma_cuentas'")).value(0).toInt(), 0);
-    }
     QString motivo;
     QVERIFY2(crearDemo(m_pg, &motivo), qPrintable(motivo));
     QVERIFY2(crearDemo(m_sqlite, &motivo), qPrintable(motivo));
