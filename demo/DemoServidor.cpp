@@ -54,7 +54,7 @@ void comprobarQueEsDemo(Connection& destino, const QString& base)
     }
     if (!existentes.isEmpty() && !marcada)
         throw AppError(ErrNum::E_FAIL,
-                       QStringLiteral("La base \"%1\" ya tiene tablas que no son de una demostración (%2): "
+                       QStringLiteral("La base \"%1\" ya tiene tablas o vistas que no son de una demostración (%2): "
                                       "la demostración se crea en una base vacía o en una demostración anterior")
                            .arg(base, existentes.join(QStringLiteral(", "))),
                        kFuente);
