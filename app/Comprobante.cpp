@@ -2,6 +2,7 @@
 #include "DB_Dll.h"
 #include "ModGlobal.h"
 #include "Recordset.h"
+#include "SqlText.h"
 #include "Utiles.h"
 #include <cmath>
 
@@ -54,8 +55,11 @@ QStringList celdas(Recordset& rs, long bultos)
 
 long TotalBultos(const QString& Tc, const QString& IdComprobante)
 {
+    // The keys come from the vouchers other programs wrote: quoted, so that any text is
+    // only ever a value.
     QString sql = QStringLiteral("Select sum(Cantidad) as Cantidad from V_mv_CpteInsumos where tc = '")
-        + Tc + QStringLiteral("' and idcomprobante = '") + IdComprobante + QStringLiteral("'");
+        + SqlText::quote(Tc) + QStringLiteral("' and idcomprobante = '") + SqlText::quote(IdComprobante)
+        + QStringLiteral("'");
     Recordset rs;
     DB_Dll& db = DB_Dll::instance();
     db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);

@@ -28,7 +28,20 @@ FrmQUVA::FrmQUVA(QWidget* parent) : QMainWindow(parent), m_rsTrabajo(std::make_u
         complementos.prepararGrilla(*this);
 }
 
-FrmQUVA::~FrmQUVA() = default;
+FrmQUVA::~FrmQUVA()
+{
+    // Hidden while the window is whole, so that the focus leaving its controls reaches
+    // handlers that still have a window; then no handler of it runs any more.
+    hide();
+    qApp->removeEventFilter(this);
+    for (QLineEdit* caja : std::as_const(txtfields)) {
+        auto* campo = static_cast<CampoFiltro*>(caja);
+        campo->alRecibirFoco = nullptr;
+        campo->alPerderFoco = nullptr;
+        campo->alBajarTecla = nullptr;
+        campo->alPresionarTecla = nullptr;
+    }
+}
 
 void FrmQUVA::conectarEventos()
 {

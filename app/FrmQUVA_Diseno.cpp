@@ -85,6 +85,10 @@ void FrmQUVA::CrearControles()
 {
     setObjectName(QStringLiteral("FrmQUVA"));
     setWindowTitle(QStringLiteral("Sistema Ruvanto"));
+    // The design's figures are for an eight-point font.
+    QFont letra = font();
+    letra.setPointSize(8);
+    setFont(letra);
 
     UtilBrix1 = new UtilBrix(this);
     UtilBrix1->setObjectName(QStringLiteral("UtilBrix1"));
@@ -170,27 +174,26 @@ QWidget* FrmQUVA::crearSolapas()
     columna1->addWidget(ListView2);
     SSTab1->addTab(entregados, QStringLiteral("Comprobantes Entregados"));
 
-    // Tab 2: the sellers' exchange folders, the types, the order and the report title.
+    // Tab 2: the sellers' exchange folders over the types, the order and the report title.
     auto* configuracion = new QWidget(SSTab1);
     configuracion->setObjectName(QStringLiteral("SSTab1_2"));
-    auto* fila = new QHBoxLayout(configuracion);
-    fila->setContentsMargins(4, 4, 4, 4);
-
-    auto* izquierda = new QVBoxLayout;
+    auto* columna2 = new QVBoxLayout(configuracion);
+    columna2->setContentsMargins(4, 4, 4, 4);
+    columna2->setSpacing(3);
     Label3 = crearEtiqueta(QStringLiteral("Label3"),
                            QStringLiteral(" Ingrese la Ruta de Acceso a la Información de cada Palm. "
                                           "(EJ: c:\\archivos de programa\\palm\\quva\\vdor1\\)"),
                            configuracion);
     Label3->setWordWrap(true);
-    izquierda->addWidget(Label3);
+    columna2->addWidget(Label3);
     MSFlexGrid1 = new QTableWidget(configuracion);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->verticalHeader()->setVisible(false);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     MSFlexGrid1->horizontalHeader()->setStretchLastSection(false);
-    izquierda->addWidget(MSFlexGrid1, 1);
-    fila->addLayout(izquierda, 3);
+    MSFlexGrid1->setMinimumHeight(40);
+    columna2->addWidget(MSFlexGrid1, 1);
 
     TxtEdit = new QLineEdit(configuracion);
     TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
@@ -201,31 +204,43 @@ QWidget* FrmQUVA::crearSolapas()
     CmdBuscar2->setFocusPolicy(Qt::NoFocus);
     CmdBuscar2->hide();
 
-    auto* derecha = new QVBoxLayout;
+    auto* abajo = new QHBoxLayout;
+    auto* tipos = new QVBoxLayout;
     Label14 = crearEtiqueta(QStringLiteral("Label14"), QStringLiteral("Comprobantes Incluidos"), configuracion);
-    derecha->addWidget(Label14);
+    tipos->addWidget(Label14);
     LstCpte = new QListWidget(configuracion);
     LstCpte->setObjectName(QStringLiteral("LstCpte"));
     LstCpte->setSelectionMode(QAbstractItemView::MultiSelection);
-    derecha->addWidget(LstCpte, 1);
+    LstCpte->setMinimumHeight(40);
+    tipos->addWidget(LstCpte, 1);
+    abajo->addLayout(tipos, 1);
+
+    auto* orden = new QVBoxLayout;
+    orden->setSpacing(0);
     Label4.append(crearEtiqueta(QStringLiteral("Label4_0"), QStringLiteral("Titulo del Reporte"), configuracion));
     Label4.append(crearEtiqueta(QStringLiteral("Label4_1"),
                                 QStringLiteral("Ordenamiento de los Datos         (Vendedor + ...)"), configuracion));
-    derecha->addWidget(Label4[1]);
+    orden->addWidget(Label4[1]);
     grupoOrden = new QButtonGroup(this);
     for (int i = 0; i < int(std::size(CaptionsOrden)); ++i) {
         auto* opcion = new QRadioButton(QString::fromLatin1(CaptionsOrden[i]), configuracion);
         opcion->setObjectName(QStringLiteral("OptOrden_%1").arg(i));
         grupoOrden->addButton(opcion, i);
         OptOrden.append(opcion);
-        derecha->addWidget(opcion);
+        orden->addWidget(opcion);
     }
     OptOrden[0]->setChecked(true);
-    derecha->addWidget(Label4[0]);
+    orden->addStretch(1);
+    abajo->addLayout(orden, 1);
+
+    auto* titulo = new QVBoxLayout;
+    titulo->addWidget(Label4[0]);
     TxtTitulo = new QLineEdit(QStringLiteral("Ruvanto"), configuracion);
     TxtTitulo->setObjectName(QStringLiteral("TxtTitulo"));
-    derecha->addWidget(TxtTitulo);
-    fila->addLayout(derecha, 2);
+    titulo->addWidget(TxtTitulo);
+    titulo->addStretch(1);
+    abajo->addLayout(titulo, 1);
+    columna2->addLayout(abajo);
     SSTab1->addTab(configuracion, QStringLiteral("Configuración"));
 
     return SSTab1;
@@ -237,6 +252,7 @@ QWidget* FrmQUVA::crearTotales()
     totales->setObjectName(QStringLiteral("Totales"));
     auto* fila = new QHBoxLayout(totales);
     fila->setContentsMargins(2, 0, 2, 0);
+    fila->setSpacing(4);
     LblTotales = crearEtiqueta(QStringLiteral("LblTotales"), QStringLiteral("Totales Pendientes:"), totales);
     fila->addWidget(LblTotales);
 
@@ -259,7 +275,7 @@ QWidget* FrmQUVA::crearTotales()
         auto* valor = crearEtiqueta(QString::fromLatin1(t.nombre), QString::fromLatin1(t.diseno), totales);
         valor->setFrameShape(QFrame::Panel);
         valor->setFrameShadow(QFrame::Sunken);
-        valor->setMinimumWidth(pixeles(900));
+        valor->setMinimumWidth(pixeles(450));
         valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblTitulosTotales.append(titulo);
         *t.etiqueta = valor;
