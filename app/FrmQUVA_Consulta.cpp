@@ -5,6 +5,7 @@
 #include "DB_Dll.h"
 #include "EscritorIntercambio.h"
 #include "EventoProtegido.h"
+#include "FilaLista.h"
 #include "FiltrosConsulta.h"
 #include "FrmQUVA.h"
 #include "ModGlobal.h"
@@ -26,18 +27,6 @@
 namespace {
 // Rows made during a run reach the list in batches of this size.
 constexpr int FilasPorLote = 5000;
-
-// A row of the voucher lists: sorted by the texts of the sort column, as the lists
-// always compared them, without regard to letter case.
-class FilaLista : public QTreeWidgetItem {
-public:
-    explicit FilaLista(const QStringList& celdas) : QTreeWidgetItem(celdas) {}
-    bool operator<(const QTreeWidgetItem& otra) const override
-    {
-        const int columna = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return text(columna).compare(otra.text(columna), Qt::CaseInsensitive) < 0;
-    }
-};
 
 QString texto(Recordset& rs, const char* campo)
 {
@@ -127,8 +116,7 @@ bool FrmQUVA::agregarFila(QTreeWidget* lista, const QString& clave, const QStrin
     EstadoLista& e = estado(lista);
     if (e.claves.contains(clave))
         return false;
-    auto* fila = new FilaLista(celdas);
-    fila->setData(0, Qt::UserRole, clave);
+    auto* fila = new FilaLista(celdas, clave);
     if (conTilde)
         fila->setCheckState(0, Qt::Unchecked);
     e.claves.insert(clave);
@@ -152,7 +140,7 @@ void FrmQUVA::ordenarLista(QTreeWidget* lista)
 {
     volcarFilas(lista);
     const OrdenLista& o = estado(lista).orden;
-    lista->sortItems(o.columna, o.orden);
+    FilaLista::ordenar(lista, o.columna, o.orden);
 }
 
 void FrmQUVA::ListView_ColumnClick(QTreeWidget* lista, int columna)

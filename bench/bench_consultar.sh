@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Times "ruvanto consultar" over 250,000 demo vouchers of 5 lines each (about 50,000 of
+# them pending), all dates and every voucher type: the pending and delivered lists with
+# their totals, printed to a file. Builds nothing. BUILD names the build folder
+# (default: build/ at the top of the source tree); with RUVANTO_BENCH_DIR set, the demo
+# database is kept there and reused by the next run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD:-$root/build}
+exe="$build/app/ruvanto"
+if [ ! -x "$exe" ]; then
+  echo "bench_consultar: $exe not found; build first (scripts/build)" >&2
+  exit 2
+fi
+if [ -n "${RUVANTO_BENCH_DIR:-}" ]; then
+  work=$RUVANTO_BENCH_DIR
+  mkdir -p "$work"
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
+export RUVANTO_HOME="$work"
+export QT_QPA_PLATFORM=offscreen
+db="$work/demo/ruvanto.db"
+params=("@Server=sqlite;" "@DbName=$db;" "@Usuario=admin;" "@Password=;")
+
+if [ ! -s "$db" ]; then
+  "$exe" demo "$work/demo" --comprobantes 250000 --lineas 5 >/dev/null 2>"$work/demo.err"
+fi
+
+# --tipos "" selects no voucher type: no type condition, every type is listed.
+if ! /usr/bin/time -v -o "$work/time" "$exe" consultar --fecha-desde 01/01/2000 --tipos "" "${params[@]}" \
+    >"$work/out" 2>"$work/err"; then
+  tail -5 "$work/err" >&2
+  echo "bench_consultar: ruvanto consultar failed" >&2
+  exit 1
+fi
+pending=$(awk '/^Comprobantes Pendientes$/ {p = 1; next} /^Comprobantes Entregados$/ {p = 0} p' "$work/out" | wc -l)
+delivered=$(awk '/^Comprobantes Entregados$/ {p = 1; next} /^Totales Pendientes:/ {p = 0} p' "$work/out" | wc -l)
+total=$(grep -c . "$work/out" || true)
+if [ "$pending" -lt 1 ] || [ "$delivered" -lt 1 ] || ! tail -1 "$work/out" | grep -q '^Totales Pendientes:'; then
+  echo "bench_consultar: unexpected output ($total lines)" >&2
+  exit 1
+fi
+seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {
+  n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.1f", s }' "$work/time")
+peak_mb=$(awk -F': ' '/Maximum resident set size/ { printf "%.0f", $2 / 1024 }' "$work/time")
+echo "consultar, 250000 vouchers x 5 lines ($pending pending, $delivered delivered listed): $seconds s, peak memory $peak_mb MB"
