@@ -211,6 +211,8 @@ QWidget* FrmQUVA::crearSolapas()
     LstCpte = new QListWidget(configuracion);
     LstCpte->setObjectName(QStringLiteral("LstCpte"));
     LstCpte->setSelectionMode(QAbstractItemView::MultiSelection);
+    // The list takes the height of the ordering options beside it; the grid the rest.
+    LstCpte->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     LstCpte->setMinimumHeight(40);
     tipos->addWidget(LstCpte, 1);
     abajo->addLayout(tipos, 1);
@@ -275,7 +277,6 @@ QWidget* FrmQUVA::crearTotales()
         auto* valor = crearEtiqueta(QString::fromLatin1(t.nombre), QString::fromLatin1(t.diseno), totales);
         valor->setFrameShape(QFrame::Panel);
         valor->setFrameShadow(QFrame::Sunken);
-        valor->setMinimumWidth(pixeles(450));
         valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblTitulosTotales.append(titulo);
         *t.etiqueta = valor;
