@@ -1,8 +1,11 @@
 #include "ComplementosQUVA.h"
+#include "ConsultarTablaCampo.h"
 #include "FrmQUVA.h"
 #include "GrillaCarpetas.h"
 #include "IntercambioEscritor.h"
+#include "Lib_ClsCons3.h"
 #include "NovedadesVentana.h"
+#include "TratarErrorGrabacion.h"
 
 ComplementosQUVA ComplementosQUVA::predeterminados()
 {
@@ -10,5 +13,8 @@ ComplementosQUVA ComplementosQUVA::predeterminados()
     c.escritorIntercambio = [](FrmQUVA&) { return std::make_unique<IntercambioEscritor>(); };
     c.cargarNovedades = [](FrmQUVA& ventana) { NovedadesVentana::CargarNovedades(ventana); };
     c.prepararGrilla = [](FrmQUVA& ventana) { GrillaCarpetas::instalar(ventana); };
+    c.prepararBusqueda = [](const QString& conexion) { Lib_ClsCons3::instance().gConnString = conexion; };
+    c.consultarTabla = &ConsultarTablaCampo;
+    c.tratarErrorGrabacion = &TratarErrorGrabacion;
     return c;
 }

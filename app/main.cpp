@@ -6,6 +6,8 @@
 #include "ComandosLote.h"
 #include "DemoCommand.h"
 #include "FrmQUVA.h"
+#include "Lib_ClsCons3.h"
+#include "ModGlobal.h"
 #include "Prompts.h"
 #include "SimuladorPalm.h"
 #include <QTextStream>
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     AplicacionRuvanto app(argc, argv);
     const QStringList palabras = QCoreApplication::arguments().mid(1);
+    // The start-up prepares the lookups and writes a missing query-definition file.
+    ModGlobal::prepararConsultas = &PrepararConsultas;
 
     if (lote) {
         Prompts::setMode(Prompts::Mode::Batch);
