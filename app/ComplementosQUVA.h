@@ -11,9 +11,6 @@ class EscritorIntercambio;
 class FrmQUVA;
 
 struct ComplementosQUVA {
-    // Start-up step that prepares the lookup request and its query-definition file
-    // (handed to ModGlobal::prepararConsultas before IniciarSistema). Empty: nothing.
-    std::function<void(const QString& programFolder, const QString& connString)> prepararConsultas;
     // Load step 2: the shared lookup request takes the database object's connection
     // string. Empty: nothing.
     std::function<void(const QString& connString)> prepararBusqueda;

@@ -84,8 +84,6 @@ void FrmQUVA::conectarEventos()
 
 bool FrmQUVA::Form_Load(const QString& lineaComandos)
 {
-    if (complementos.prepararConsultas)
-        ModGlobal::prepararConsultas = complementos.prepararConsultas;
     if (!ModGlobal::IniciarSistema(lineaComandos))
         return false;
 

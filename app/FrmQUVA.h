@@ -11,7 +11,6 @@
 #include <QString>
 #include <memory>
 
-class CampoFiltro;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
