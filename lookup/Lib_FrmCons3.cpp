@@ -39,6 +39,17 @@ int px(double twips) { return int(twips / Tw); }
 double twips(int pixeles) { return double(pixeles) * Tw; }
 
 int errorLoad(const AppError& e) { return Utiles::MostrarError(e, -1, QStringLiteral("FORM_LOAD")); }
+
+// A row sorts by the text of the sorted column without regard to case, as the list of
+// the original did.
+class FilaConsulta : public QTreeWidgetItem {
+public:
+    bool operator<(const QTreeWidgetItem& otra) const override
+    {
+        const int columna = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return text(columna).compare(otra.text(columna), Qt::CaseInsensitive) < 0;
+    }
+};
 }  // namespace
 
 Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
@@ -158,7 +169,7 @@ void Lib_FrmCons3::Form_Load()
             return;
         if (!paso([&] {
                 if (OrdenarPorLwv)
-                    ListView1->sortItems(0, Qt::AscendingOrder);
+                    ordenar(0, Qt::AscendingOrder);
             }))
             return;
         if (!paso([&] {
@@ -226,6 +237,25 @@ QVariant Lib_FrmCons3::colorFila(Recordset& rs) const
     }
 }
 
+QString Lib_FrmCons3::valorDevuelto(Recordset& rs) const
+{
+    try {
+        return Utiles::SinNuloTexto(rs.value(CampoDevuelto)).trimmed();
+    } catch (const AppError& e) {
+        // A returned column that the statement lacks checks no row.
+        if (e.number == ErrNum::ItemNotFound)
+            return QString();
+        throw;
+    }
+}
+
+void Lib_FrmCons3::ordenar(int columna, Qt::SortOrder orden)
+{
+    // The rows compare by the column the header names as sorted.
+    ListView1->header()->setSortIndicator(columna, orden);
+    ListView1->sortItems(columna, orden);
+}
+
 void Lib_FrmCons3::Leer(Recordset& rs)
 {
     if (rs.eof())
@@ -239,13 +269,13 @@ void Lib_FrmCons3::Leer(Recordset& rs)
     while (!rs.eof()) {
         const bool seguir = paso([&] {
             const QVariant color = m_esArticulos ? colorFila(rs) : QVariant();
-            auto* fila = new QTreeWidgetItem;
+            auto* fila = new FilaConsulta;
             filas << fila;
             fila->setText(0, Utiles::SinNuloTexto(rs.field(0).value()).trimmed());
             if (CheckBoxes) {
                 bool marcada = false;
                 if (!CampoDevuelto.trimmed().isEmpty()) {
-                    const QString valor = Utiles::SinNuloTexto(rs.value(CampoDevuelto)).trimmed();
+                    const QString valor = valorDevuelto(rs);
                     marcada = !valor.isEmpty() && ValoresDefault.contains(valor, Qt::CaseInsensitive);
                 }
                 fila->setCheckState(0, marcada ? Qt::Checked : Qt::Unchecked);

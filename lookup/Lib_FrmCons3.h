@@ -107,6 +107,8 @@ private:
     QString celda(const QTreeWidgetItem* fila, int columna) const;  // columna from 1; "" when 0
     void aplicarAnchosGuardados();
     QVariant colorFila(Recordset& rs) const;
+    QString valorDevuelto(Recordset& rs) const;  // the row's CampoDevuelto, trimmed
+    void ordenar(int columna, Qt::SortOrder orden);
 
     QString m_sqlOriginal;
     QString m_sqlActual;

@@ -197,7 +197,6 @@ void Lib_FrmCons3::ListView1_ColumnClick(int columna)
         m_ordenAscendente = !m_ordenAscendente;
         const Qt::SortOrder orden = m_ordenAscendente ? Qt::AscendingOrder : Qt::DescendingOrder;
         ListView1->header()->setSortIndicatorShown(true);
-        ListView1->header()->setSortIndicator(columna, orden);
-        ListView1->sortItems(columna, orden);
+        ordenar(columna, orden);
     });
 }

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -222,6 +224,17 @@ private slots:
         // The search boxes sit over their columns, a little narrower.
         QCOMPARE(d.CmbSearch[1]->x() - d.CmbSearch[0]->x(), 50);
         QCOMPARE(d.CmbSearch[1]->width(), (200 * 15 - 50) / 15);
+        // Columns of 3750 twips: the panel is 4110 wide, the scroll range (4110 + 480) * 0.6
+        // and the window as wide as the list and 280 more.
+        QCOMPARE(d.HScroll1->maximum(), 2754);
+        QCOMPARE(d.width(), (4110 + 280) / 15);
+        d.HScroll1->setValue(150);
+        QCOMPARE(d.picFields->x(), -10);
+        // Resizing keeps the buttons centred at the bottom and the list as wide as the window.
+        d.resize(600, 450);
+        QCOMPARE(d.Frame1->x(), (600 - d.Frame1->width()) / 2);
+        QCOMPARE(d.Frame1->y(), (450 * 15 - d.Frame1->height() * 15 - 420) / 15);
+        QCOMPARE(d.ListView1->width(), (600 * 15 - 140) / 15);
     }
 
     void preciosConNombre()
@@ -397,6 +410,34 @@ private slots:
         QVERIFY(!d.ValorDevuelto.isValid());
         QVERIFY(d.CmpsDevueltos == nullptr);
         QCOMPARE(devueltos, QStringList{"CODIGO"});
+    }
+
+    // The list sorts itself by its first column without regard to case, also after a header
+    // click sorted it by another.
+    void ordenPropio()
+    {
+        Lib_FrmCons3& d = abrir(QStringLiteral("SELECT NOMBRE, IDVENDEDOR FROM V_TA_VENDEDORES"),
+                                [](Lib_FrmCons3& d) { d.OrdenarPorLwv = true; });
+        QCOMPARE(columna(d, 0), (QStringList{"Gomez Ana", "pereyra Luis", "Perez Juan"}));
+        d.ListView1_ColumnClick(1);
+        d.ListView1_ColumnClick(1);
+        QCOMPARE(columna(d, 1), (QStringList{"  12", "   2", "   1"}));
+        QTest::keyClick(d.CmbSearch[0], Qt::Key_F5);
+        QCOMPARE(columna(d, 0), (QStringList{"Gomez Ana", "pereyra Luis", "Perez Juan"}));
+    }
+
+    // A returned column that the statement lacks leaves every row unchecked, silently.
+    void marcasSinLaColumnaDevuelta()
+    {
+        ScriptedPrompts prompts;
+        Lib_FrmCons3& d = abrir(Vendedores, [](Lib_FrmCons3& d) {
+            d.CheckBoxes = true;
+            d.CampoDevuelto = QStringLiteral("CODIGO");
+            d.ValoresDefault = QStringLiteral("Gomez Ana");
+        });
+        QCOMPARE(d.ListView1->topLevelItemCount(), 3);
+        QCOMPARE(marcadas(d), QStringList{});
+        QCOMPARE(prompts.count(), 0);
     }
 
     void ordenPorCabecera()
