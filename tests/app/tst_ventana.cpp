@@ -102,6 +102,7 @@ private slots:
     void consultarFecha();
     void consultarTabla();
     void cancelar();
+    void planilla();
     void fallaEnUnManejador();
 };
 
@@ -631,6 +632,27 @@ void TestVentana::cancelar()
     QCOMPARE(barra(t.w().UtilBrix1, {1, 2, 3}), QStringLiteral("010"));
     // The filters typed stay.
     QCOMPARE(t.campo(0)->text(), QStringLiteral("01/03/2004"));
+}
+
+void TestVentana::planilla()
+{
+    ScriptedPrompts prompts;
+    VentanaDePrueba t;
+    t.base().sembrar();
+    QVERIFY(t.abrir());
+    const QWidgetList antes = QApplication::topLevelWidgets();
+    // Offered in the idle state: the voucher view in the spreadsheet view, titled "Repartos".
+    QAction* accion = t.w().UtilBrix1->accion(QStringLiteral("PLANILLA"));
+    QVERIFY(accion->isEnabled());
+    accion->trigger();
+    QWidget* hoja = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!antes.contains(w) && w->isVisible())
+            hoja = w;
+    QVERIFY(hoja);
+    QVERIFY2(hoja->windowTitle().contains(QStringLiteral("Repartos")), qPrintable(hoja->windowTitle()));
+    QCOMPARE(prompts.count(), 0);
+    hoja->close();
 }
 
 void TestVentana::fallaEnUnManejador()
