@@ -15,10 +15,8 @@
 #include "Recordset.h"
 #include "TotalesConsulta.h"
 #include "Utiles.h"
-#include "VbText.h"
 #include <QButtonGroup>
 #include <QDate>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
