@@ -70,9 +70,6 @@ void TstGrilla::init()
 void TstGrilla::cleanup()
 {
     DialogoArchivo::setScriptedAnswer({});
-    // Hidden first: the window must not lose the focus while it is being destroyed.
-    if (m_ventana)
-        m_ventana->hide();
     m_ventana.reset();
     m_prompts.reset();
     m_base.reset();
