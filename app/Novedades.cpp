@@ -5,7 +5,6 @@
 #include "IntercambioArchivos.h"
 #include "ModGlobal.h"
 #include "Pasos.h"
-#include "Prompts.h"
 #include "Recordset.h"
 #include "SqlText.h"
 #include "TextoVb.h"
