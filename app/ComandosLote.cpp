@@ -4,6 +4,7 @@
 #include "ComandoEntregar.h"
 #include "ComandoGenerar.h"
 #include "ComandoImportar.h"
+#include "ComandoReporte.h"
 #include "DB_Dll.h"
 #include "FrmQUVA.h"
 #include "ModGlobal.h"
@@ -21,6 +22,7 @@ const QMap<QString, Comando>& comandos()
         {QStringLiteral("importar"), &ComandoImportar::ejecutar},
         {QStringLiteral("entregar"), &ComandoEntregar::ejecutar},
         {QStringLiteral("carpeta"), &ComandoCarpeta::ejecutar},
+        {QStringLiteral("reporte"), &ComandoReporte::ejecutar},
     };
     return lista;
 }

@@ -1,0 +1,85 @@
+#include "ComandoReporte.h"
+#include "ComandosLote.h"
+#include "FrmQUVA.h"
+#include "MotorReportes.h"
+#include "OpcionesFiltro.h"
+#include "Prompts.h"
+#include "UtilBrix.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTextStream>
+#include <optional>
+
+namespace ComandoReporte {
+namespace {
+// Takes out the options only this command has; the rest are the shared filters.
+bool leerPropias(const QStringList& args, QString& pdf, std::optional<QString>& titulo, QStringList& resto,
+                 QString& error)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& palabra = args[i];
+        if (palabra != QLatin1String("--pdf") && palabra != QLatin1String("--titulo")) {
+            resto.append(palabra);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = QStringLiteral("falta el valor de ") + palabra;
+            return false;
+        }
+        if (palabra == QLatin1String("--pdf"))
+            pdf = args[++i];
+        else
+            titulo = args[++i];
+    }
+    if (pdf.trimmed().isEmpty()) {
+        error = QStringLiteral("falta --pdf ARCHIVO");
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QString pdf;
+    std::optional<QString> titulo;
+    QStringList filtros;
+    OpcionesFiltro opciones;
+    QStringList parametros;
+    QString error;
+    if (!leerPropias(args, pdf, titulo, filtros, error) || !opciones.leer(filtros, parametros, error)) {
+        err << "ruvanto reporte: " << error << '\n'
+            << "uso: ruvanto reporte --pdf ARCHIVO [--titulo TEXTO] [filtros] [@-parámetros]\n"
+            << OpcionesFiltro::uso() << Qt::endl;
+        return 2;
+    }
+    FrmQUVA ventana;
+    if (!ComandosLote::abrirVentana(ventana, parametros, err))
+        return 2;
+    if (!opciones.aplicar(ventana, error)) {
+        err << "ruvanto reporte: " << error << Qt::endl;
+        ComandosLote::cerrarVentana(ventana);
+        return 2;
+    }
+    if (titulo)
+        ventana.TxtTitulo->setText(*titulo);
+
+    // The toolbar's own command, through its guarded handler, so that a failure takes the
+    // same way as in the window: the error dialog, printed in batch. It is raised directly:
+    // the window enables its button only after a load, which the report does not read.
+    const QString destino = QFileInfo(pdf).absoluteFilePath();
+    MotorReportes& motor = MotorReportes::instance();
+    motor.setDestinoPdf(destino);
+    emit ventana.UtilBrix1->comando(QStringLiteral("REPORTE"));
+    motor.setDestinoPdf(QString());
+
+    const MotorReportes::Resultado r = motor.ultimoReporte();
+    if (!Prompts::errorShown() && r.pdf == destino)
+        out << "Reporte " << r.reporte << ": " << r.filas << " comprobantes, " << r.paginas
+            << (r.paginas == 1 ? " página -> " : " páginas -> ") << QDir::toNativeSeparators(destino) << '\n';
+    out.flush();
+    ComandosLote::cerrarVentana(ventana);
+    return ComandosLote::estadoFinal();
+}
+}  // namespace ComandoReporte
