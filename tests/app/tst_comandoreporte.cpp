@@ -1,0 +1,181 @@
+// "ruvanto reporte" run as a process on a seeded database: the PDF it writes, read
+// back as text, its summary line and its exit status.
+#include "BaseComprobantes.h"
+#include "TempFolder.h"
+#include <QDir>
+#include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+struct Salida {
+    int estado = -1;
+    QString salida;
+    QString errores;
+};
+
+// The report's amounts as the engine writes them on this machine.
+QString numero(double valor, int decimales)
+{
+    return QLocale::system().toString(valor, 'f', decimales);
+}
+}  // namespace
+
+class TestComandoReporte : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void reporteEnPdf_data();
+    void reporteEnPdf();
+    void fallas_data();
+    void fallas();
+
+private:
+    Salida ejecutar(const QStringList& args);
+    QStringList parametros() const;
+    // The PDF's text, one entry per line with its blanks collapsed.
+    QStringList textoDelPdf(const QString& pdf);
+
+    QString m_programa;
+    QString m_pdftotext;
+    TempFolder m_carpeta;
+    std::unique_ptr<BaseComprobantes> m_base;
+};
+
+void TestComandoReporte::initTestCase()
+{
+    m_programa = qEnvironmentVariable("RUVANTO_BIN") + QStringLiteral("/ruvanto");
+    QVERIFY2(QFile::exists(m_programa), qPrintable(m_programa + " is missing: build the ruvanto target"));
+    m_pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    m_base = std::make_unique<BaseComprobantes>(m_carpeta.file(QStringLiteral("ruvanto.db")));
+    m_base->sembrar();
+    m_base->clave(QStringLiteral("NOMBRE"), QStringLiteral("Distribuidora Sur"));
+}
+
+QStringList TestComandoReporte::parametros() const
+{
+    return {"@Server=sqlite;", "@DbName=" + m_base->path() + ";", "@Usuario=admin;", "@Password=;"};
+}
+
+Salida TestComandoReporte::ejecutar(const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RUVANTO_HOME"), m_carpeta.path());
+    p.setProcessEnvironment(env);
+    p.start(m_programa, args);
+    Salida s;
+    if (!p.waitForFinished(120000))
+        return s;
+    s.estado = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    s.salida = QString::fromUtf8(p.readAllStandardOutput());
+    s.errores = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
+QStringList TestComandoReporte::textoDelPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(m_pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {QStringLiteral("<pdftotext failed> ") + QString::fromUtf8(p.readAllStandardError())};
+    QStringList lineas;
+    for (const QString& linea : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (!linea.trimmed().isEmpty())
+            lineas << linea.simplified();
+    }
+    return lineas;
+}
+
+void TestComandoReporte::reporteEnPdf_data()
+{
+    QTest::addColumn<QStringList>("filtros");
+    QTest::addColumn<QStringList>("comprobantes");  // in the report's order: by seller, then date
+    QTest::addColumn<QStringList>("subtotales");
+    QTest::addColumn<QString>("titulo");
+    // Left out by every row: 4 (February), 5 and 7 (delivered), 6 (type FP).
+    QTest::newRow("one seller, one type")
+        << QStringList{"--fecha-desde", "01/03/2004", "--fecha-hasta", "31/03/2004", "--vendedor-desde", "1",
+                       "--vendedor-hasta", "1", "--tipos", "FA", "--titulo", "Repartos de marzo"}
+        << QStringList{"0001-00000001"}
+        << QStringList{"Subtotal vendedor 1 (1 comprobantes) 2 " + numero(10.25, 2) + " " + numero(0.125, 3) + " "
+                       + numero(100.5, 2)}
+        << "Repartos de marzo";
+    QTest::newRow("both sellers, two types, the window's title")
+        << QStringList{"--fecha-desde", "01/03/2004", "--fecha-hasta", "31/03/2004", "--tipos", "FA,RE"}
+        << QStringList{"0001-00000001", "0001-00000002", "0001-00000003"}
+        << QStringList{"Subtotal vendedor 1 (2 comprobantes) 3 " + numero(12.5, 2) + " " + numero(0.625, 3) + " "
+                           + numero(150.5, 2),
+                       "Subtotal vendedor 2 (1 comprobantes) 0 " + numero(0, 2) + " " + numero(0, 3) + " "
+                           + numero(0, 2)}
+        << "Ruvanto";
+}
+
+void TestComandoReporte::reporteEnPdf()
+{
+    QFETCH(QStringList, filtros);
+    QFETCH(QStringList, comprobantes);
+    QFETCH(QStringList, subtotales);
+    QFETCH(QString, titulo);
+    if (m_pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString pdf = m_carpeta.file(QStringLiteral("reporte.pdf"));
+    QFile::remove(pdf);
+
+    const Salida s = ejecutar(QStringList{"reporte", "--pdf", pdf} + filtros + parametros());
+    QVERIFY2(s.estado == 0, qPrintable(s.errores));
+    QCOMPARE(s.salida, QStringLiteral("Reporte QUVA_01: %1 comprobantes, 1 página -> %2\n")
+                           .arg(comprobantes.size())
+                           .arg(QDir::toNativeSeparators(pdf)));
+
+    const QStringList lineas = textoDelPdf(pdf);
+    QStringList hallados;
+    static const QRegularExpression numeroCpte(QStringLiteral("\\b\\d{4}-\\d{8}\\b"));
+    for (const QString& linea : lineas) {
+        for (const QRegularExpressionMatch& m : numeroCpte.globalMatch(linea))
+            hallados << m.captured();
+    }
+    QCOMPARE(hallados, comprobantes);
+    for (const QString& subtotal : subtotales)
+        QVERIFY2(lineas.contains(subtotal), qPrintable(subtotal + "\n" + lineas.join('\n')));
+    const QString total = QStringLiteral("Total general (%1 comprobantes)").arg(comprobantes.size());
+    QVERIFY2(std::any_of(lineas.cbegin(), lineas.cend(), [&](const QString& l) { return l.startsWith(total); }),
+             qPrintable(lineas.join('\n')));
+    QCOMPARE(lineas.value(0), QStringLiteral("Distribuidora Sur"));
+    QCOMPARE(lineas.value(1), titulo);
+    QCOMPARE(lineas.value(2), QStringLiteral("Ordenado por: Fecha: 01/03/2004-31/03/2004"));
+}
+
+void TestComandoReporte::fallas_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QString>("motivo");
+    const QString pdf = m_carpeta.file(QStringLiteral("falla.pdf"));
+    QTest::newRow("no --pdf") << QStringList{"--fecha-desde", "01/03/2004"} << 2 << "--pdf";
+    QTest::newRow("--pdf without its file") << QStringList{"--tipos", "FA", "--pdf"} << 2 << "--pdf";
+    QTest::newRow("unknown voucher type") << QStringList{"--pdf", pdf, "--tipos", "ZZ"} << 2 << "ZZ";
+    QTest::newRow("a folder that does not exist")
+        << QStringList{"--pdf", m_carpeta.file(QStringLiteral("no/existe/falla.pdf")), "--fecha-desde", "01/03/2004"}
+        << 1 << "falla.pdf";
+}
+
+void TestComandoReporte::fallas()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, estado);
+    QFETCH(QString, motivo);
+    const Salida s = ejecutar(QStringList{"reporte"} + parametros() + args);
+    QCOMPARE(s.estado, estado);
+    QVERIFY2(s.errores.contains(motivo), qPrintable(s.errores));
+    QVERIFY2(!s.salida.contains(QStringLiteral("Reporte QUVA_01")), qPrintable(s.salida));
+    QVERIFY(!QFile::exists(m_carpeta.file(QStringLiteral("falla.pdf"))));
+}
+
+QTEST_MAIN(TestComandoReporte)
+#include "tst_comandoreporte.moc"
