@@ -2,24 +2,14 @@
 // A small sales database in a SQLite file, written directly (not through the program)
 // so that the tests see exactly what the program did. The standard seed holds
 // vouchers around March 2004 whose totals, packages and order are easy to follow.
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "SqliteDePrueba.h"
 #include <QString>
-#include <QStringList>
-#include <QTest>
-#include <QUuid>
 #include <QVariant>
 
-class BaseComprobantes {
+class BaseComprobantes : public SqliteDePrueba {
 public:
-    explicit BaseComprobantes(const QString& path) : m_path(path), m_nombre(QUuid::createUuid().toString())
+    explicit BaseComprobantes(const QString& path) : SqliteDePrueba(path)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
-        db.setDatabaseName(path);
-        if (!db.open())
-            qFatal("cannot create %s", qPrintable(path));
         const char* const tablas[] = {
             "CREATE TABLE TA_CONFIGURACION (Clave VARCHAR(50) COLLATE NOCASE PRIMARY KEY, Valor VARCHAR(255), "
             "ValorAux VARCHAR(255), Grupo VARCHAR(50), PoliticaNegocio SMALLINT DEFAULT 0)",
@@ -45,36 +35,12 @@ public:
             ejecutar(QString::fromLatin1(sql));
         ejecutar(QStringLiteral("INSERT INTO ta_usuarios VALUES ('admin', 1)"));
     }
-    ~BaseComprobantes()
-    {
-        QSqlDatabase::database(m_nombre).close();
-        QSqlDatabase::removeDatabase(m_nombre);
-    }
-    BaseComprobantes(const BaseComprobantes&) = delete;
-    BaseComprobantes& operator=(const BaseComprobantes&) = delete;
-
     // The @-parameters that open the program on this file.
     QString parametros() const
     {
-        return QStringLiteral("@Server=sqlite; @DbName=%1; @Usuario=admin; @Password=;").arg(m_path);
-    }
-    QString path() const { return m_path; }
-
-    void ejecutar(const QString& sql, const QVariantList& valores = {})
-    {
-        QSqlQuery q(QSqlDatabase::database(m_nombre));
-        q.prepare(sql);
-        for (const QVariant& v : valores)
-            q.addBindValue(v);
-        if (!q.exec())
-            QTest::qFail(qPrintable(q.lastError().text() + QStringLiteral(": ") + sql), __FILE__, __LINE__);
+        return QStringLiteral("@Server=sqlite; @DbName=%1; @Usuario=admin; @Password=;").arg(path());
     }
 
-    void clave(const QString& clave, const QVariant& valor)
-    {
-        ejecutar(QStringLiteral("INSERT OR REPLACE INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES (?, ?, 'DATOS')"),
-                 {clave, valor});
-    }
     void tipo(const QString& codigo, const QString& descripcion, const QString& sistema = QStringLiteral("VENTAS"))
     {
         ejecutar(QStringLiteral("INSERT INTO V_TA_CPTE VALUES (?, ?, ?)"), {codigo, descripcion, sistema});
@@ -140,24 +106,4 @@ public:
         linea(QStringLiteral("RE"), QStringLiteral("0001-00000005"), QStringLiteral("A3"), 1);
         linea(QStringLiteral("RE"), QStringLiteral("0001-00000007"), QStringLiteral("A1"), 2.5);
     }
-
-    // The rows of a query, each as its values joined by "|" (Null as "<null>").
-    QStringList filas(const QString& sql) const
-    {
-        QSqlQuery q(QSqlDatabase::database(m_nombre));
-        QStringList filas;
-        if (!q.exec(sql))
-            return {QStringLiteral("<error> ") + q.lastError().text()};
-        while (q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.record().count(); ++i)
-                valores << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            filas << valores.join(QLatin1Char('|'));
-        }
-        return filas;
-    }
-
-private:
-    QString m_path;
-    QString m_nombre;
 };

@@ -6,24 +6,16 @@
 // read directly (not through the program), so a test sees exactly what the program did.
 #include "DB_Dll.h"
 #include "ModGlobal.h"
+#include "SqliteDePrueba.h"
 #include "TempFolder.h"
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
-#include <QUuid>
 
 class IntercambioPrueba {
 public:
-    IntercambioPrueba() : m_nombre(QUuid::createUuid().toString())
+    IntercambioPrueba() : m_base(m_tmp.file(QStringLiteral("ventas.db")))
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
-        db.setDatabaseName(archivoBase());
-        if (!db.open())
-            qFatal("cannot create %s", qPrintable(archivoBase()));
         const char* const tablas[] = {
             "CREATE TABLE TA_CONFIGURACION (Clave VARCHAR(50) COLLATE NOCASE NOT NULL PRIMARY KEY, "
             "Valor VARCHAR(255) COLLATE NOCASE, ValorAux VARCHAR(255) COLLATE NOCASE, Grupo VARCHAR(50) COLLATE "
@@ -61,14 +53,12 @@ public:
     {
         DB_Dll::release();
         ModGlobal::gTablaConfiguracion.clear();
-        QSqlDatabase::database(m_nombre, false).close();
-        QSqlDatabase::removeDatabase(m_nombre);
     }
     IntercambioPrueba(const IntercambioPrueba&) = delete;
     IntercambioPrueba& operator=(const IntercambioPrueba&) = delete;
 
     const TempFolder& tmp() const { return m_tmp; }
-    QString archivoBase() const { return m_tmp.file(QStringLiteral("ventas.db")); }
+    QString archivoBase() const { return m_base.path(); }
     // The command-line parameters that open the program on this database.
     QString parametros() const
     {
@@ -84,30 +74,8 @@ public:
         QVERIFY(db.gOpenFlag && db.gCnn && db.gCnn->state() == 1);
     }
 
-    void ejecutar(const QString& sql, const QVariantList& valores = {})
-    {
-        QSqlQuery q(QSqlDatabase::database(m_nombre));
-        q.prepare(sql);
-        for (const QVariant& v : valores)
-            q.addBindValue(v);
-        if (!q.exec())
-            QTest::qFail(qPrintable(q.lastError().text() + QStringLiteral(": ") + sql), __FILE__, __LINE__);
-    }
-    // The rows of a query, each as its values joined by "|" (Null as "<null>").
-    QStringList filas(const QString& sql) const
-    {
-        QSqlQuery q(QSqlDatabase::database(m_nombre));
-        QStringList filas;
-        if (!q.exec(sql))
-            return {QStringLiteral("<error> ") + q.lastError().text()};
-        while (q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.record().count(); ++i)
-                valores << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            filas << valores.join(QLatin1Char('|'));
-        }
-        return filas;
-    }
+    void ejecutar(const QString& sql, const QVariantList& valores = {}) { m_base.ejecutar(sql, valores); }
+    QStringList filas(const QString& sql) const { return m_base.filas(sql); }
     QString valor(const QString& sql) const { return filas(sql).value(0); }
 
     // A seller (code as stored: right-aligned in four) with its exchange folder, when given.
@@ -117,11 +85,7 @@ public:
         if (!carpeta.isNull())
             ajuste(QStringLiteral("QUVA_VDOR_") + codigo.trimmed(), carpeta);
     }
-    void ajuste(const QString& clave, const QString& valor)
-    {
-        ejecutar(QStringLiteral("INSERT OR REPLACE INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES (?, ?, 'DATOS')"),
-                 {clave, valor});
-    }
+    void ajuste(const QString& clave, const QString& valor) { m_base.clave(clave, valor); }
     // A customer's stored key (Null for none).
     void cliente(const QString& codigo, const QVariant& clave)
     {
@@ -176,5 +140,5 @@ public:
 
 private:
     TempFolder m_tmp;
-    QString m_nombre;
+    SqliteDePrueba m_base;  // after the folder it lives in
 };

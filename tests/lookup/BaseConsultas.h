@@ -4,24 +4,15 @@
 // object are released again when the fixture ends, so each test reads its settings anew.
 #include "DB_Dll.h"
 #include "Lib_ClsCons3.h"
+#include "SqliteDePrueba.h"
 #include "TempFolder.h"
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
-#include <QUuid>
 
 class BaseConsultas {
 public:
-    BaseConsultas() : m_nombre(QUuid::createUuid().toString())
+    BaseConsultas() : m_base(m_carpeta.file(QStringLiteral("ventas.db")))
     {
-        Lib_ClsCons3::release();
-        DB_Dll::release();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
-        db.setDatabaseName(archivo());
-        if (!db.open())
-            qFatal("cannot create %s", qPrintable(archivo()));
+        liberar();
         const char* const tablas[] = {
             "CREATE TABLE TA_CONFIGURACION (Clave VARCHAR(50) COLLATE NOCASE PRIMARY KEY, Valor VARCHAR(255), "
             "ValorAux VARCHAR(255), Grupo VARCHAR(50), PoliticaNegocio SMALLINT DEFAULT 0)",
@@ -40,18 +31,12 @@ public:
         for (const char* sql : tablas)
             ejecutar(QString::fromLatin1(sql));
     }
-    ~BaseConsultas()
-    {
-        Lib_ClsCons3::release();
-        DB_Dll::release();
-        QSqlDatabase::database(m_nombre).close();
-        QSqlDatabase::removeDatabase(m_nombre);
-    }
+    ~BaseConsultas() { liberar(); }
     BaseConsultas(const BaseConsultas&) = delete;
     BaseConsultas& operator=(const BaseConsultas&) = delete;
 
     TempFolder& carpeta() { return m_carpeta; }
-    QString archivo() const { return m_carpeta.file(QStringLiteral("ventas.db")); }
+    QString archivo() const { return m_base.path(); }
 
     // Opens the shared database object on the file, as user "ana", logging every statement.
     DB_Dll& abrir()
@@ -68,35 +53,9 @@ public:
         return db;
     }
 
-    void ejecutar(const QString& sql, const QVariantList& valores = {})
-    {
-        QSqlQuery q(QSqlDatabase::database(m_nombre));
-        q.prepare(sql);
-        for (const QVariant& v : valores)
-            q.addBindValue(v);
-        if (!q.exec())
-            QTest::qFail(qPrintable(q.lastError().text() + QStringLiteral(": ") + sql), __FILE__, __LINE__);
-    }
-    void clave(const QString& clave, const QVariant& valor)
-    {
-        ejecutar(QStringLiteral("INSERT OR REPLACE INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES (?, ?, 'DATOS')"),
-                 {clave, valor});
-    }
-    // The rows of a query, each as its values joined by "|" (Null as "<null>").
-    QStringList filas(const QString& sql) const
-    {
-        QSqlQuery q(QSqlDatabase::database(m_nombre));
-        QStringList filas;
-        if (!q.exec(sql))
-            return {QStringLiteral("<error> ") + q.lastError().text()};
-        while (q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.record().count(); ++i)
-                valores << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            filas << valores.join(QLatin1Char('|'));
-        }
-        return filas;
-    }
+    void ejecutar(const QString& sql, const QVariantList& valores = {}) { m_base.ejecutar(sql, valores); }
+    void clave(const QString& clave, const QVariant& valor) { m_base.clave(clave, valor); }
+    QStringList filas(const QString& sql) const { return m_base.filas(sql); }
 
     // The usual rows: three sellers, four customers (one struck off), four articles.
     void sembrar()
@@ -111,6 +70,12 @@ public:
     }
 
 private:
+    static void liberar()
+    {
+        Lib_ClsCons3::release();
+        DB_Dll::release();
+    }
+
     TempFolder m_carpeta;
-    QString m_nombre;
+    SqliteDePrueba m_base;  // after the folder it lives in
 };
