@@ -37,13 +37,8 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
     FrmQUVA ventana;
-    if (!ComandosLote::abrirVentana(ventana, parametros, err))
+    if (!ComandosLote::abrirConFiltros(ventana, parametros, opciones, QStringLiteral("consultar"), err))
         return 2;
-    if (!opciones.aplicar(ventana, error)) {
-        err << "ruvanto consultar: " << error << Qt::endl;
-        ComandosLote::cerrarVentana(ventana);
-        return 2;
-    }
     ventana.CmdCargar_Click();
     imprimir(ventana, out);
     out.flush();

@@ -37,13 +37,8 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
         opciones.campos[QStringLiteral("Fecha_desde")] = kPrimerDia;
 
     FrmQUVA ventana;
-    if (!ComandosLote::abrirVentana(ventana, parametros, err))
+    if (!ComandosLote::abrirConFiltros(ventana, parametros, opciones, QStringLiteral("entregar"), err))
         return 2;
-    if (!opciones.aplicar(ventana, error)) {
-        err << "ruvanto entregar: " << error << Qt::endl;
-        ComandosLote::cerrarVentana(ventana);
-        return 2;
-    }
     ventana.CmdCargar_Click();
 
     long tildados = 0;

@@ -19,13 +19,8 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
     FrmQUVA ventana;
-    if (!ComandosLote::abrirVentana(ventana, parametros, err))
+    if (!ComandosLote::abrirConFiltros(ventana, parametros, opciones, QStringLiteral("generar"), err))
         return 2;
-    if (!opciones.aplicar(ventana, error)) {
-        err << "ruvanto generar: " << error << Qt::endl;
-        ComandosLote::cerrarVentana(ventana);
-        return 2;
-    }
     // The window's own writer, kept in sight so that its account outlives the run.
     std::shared_ptr<const QList<IntercambioEscritor::Carpeta>> carpetas;
     ventana.complementos.escritorIntercambio = [&carpetas](FrmQUVA&) {

@@ -55,13 +55,8 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
     FrmQUVA ventana;
-    if (!ComandosLote::abrirVentana(ventana, parametros, err))
+    if (!ComandosLote::abrirConFiltros(ventana, parametros, opciones, QStringLiteral("reporte"), err))
         return 2;
-    if (!opciones.aplicar(ventana, error)) {
-        err << "ruvanto reporte: " << error << Qt::endl;
-        ComandosLote::cerrarVentana(ventana);
-        return 2;
-    }
     if (titulo)
         ventana.TxtTitulo->setText(*titulo);
 

@@ -8,6 +8,7 @@
 #include "DB_Dll.h"
 #include "FrmQUVA.h"
 #include "ModGlobal.h"
+#include "OpcionesFiltro.h"
 #include "Prompts.h"
 #include <QMap>
 #include <QTextStream>
@@ -58,6 +59,19 @@ bool abrirVentana(FrmQUVA& ventana, const QStringList& parametros, QTextStream& 
     if (ventana.Form_Load(lineaComandos(parametros)))
         return true;
     err << "ruvanto: no se obtuvo la conexión con la base de datos (faltan o fallan los @-parámetros)" << Qt::endl;
+    return false;
+}
+
+bool abrirConFiltros(FrmQUVA& ventana, const QStringList& parametros, const OpcionesFiltro& opciones,
+                     const QString& comando, QTextStream& err)
+{
+    if (!abrirVentana(ventana, parametros, err))
+        return false;
+    QString error;
+    if (opciones.aplicar(ventana, error))
+        return true;
+    err << "ruvanto " << comando << ": " << error << Qt::endl;
+    cerrarVentana(ventana);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 class FrmQUVA;
+struct OpcionesFiltro;
 class QTextStream;
 
 namespace ComandosLote {
@@ -23,6 +24,11 @@ QString lineaComandos(const QStringList& palabras);
 // Opens the window for a command, as the program opens it but without showing it and
 // without the access dialog. False (after telling err) when no connection was obtained.
 bool abrirVentana(FrmQUVA& ventana, const QStringList& parametros, QTextStream& err);
+// abrirVentana, then the filter options set in the window. False (after telling err,
+// the command's name first) when no connection was obtained or a filter does not fit
+// the window; the window is then already closed. Either failure is exit status 2.
+bool abrirConFiltros(FrmQUVA& ventana, const QStringList& parametros, const OpcionesFiltro& opciones,
+                     const QString& comando, QTextStream& err);
 // Ends a command's run: the access-log close and the release of the shared objects.
 // The window's type selection is not stored: a batch run changes no setting of the window.
 void cerrarVentana(FrmQUVA& ventana);
