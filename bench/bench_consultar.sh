@@ -5,24 +5,9 @@
 # (default: build/ at the top of the source tree); with RUVANTO_BENCH_DIR set, the demo
 # database is kept there and reused by the next run.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD:-$root/build}
-exe="$build/app/ruvanto"
-if [ ! -x "$exe" ]; then
-  echo "bench_consultar: $exe not found; build first (scripts/build)" >&2
-  exit 2
-fi
-if [ -n "${RUVANTO_BENCH_DIR:-}" ]; then
-  work=$RUVANTO_BENCH_DIR
-  mkdir -p "$work"
-else
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-fi
-export RUVANTO_HOME="$work"
-export QT_QPA_PLATFORM=offscreen
-db="$work/demo/ruvanto.db"
-params=("@Server=sqlite;" "@DbName=$db;" "@Usuario=admin;" "@Password=;")
+source "$(dirname "$0")/comun.sh"
+bench_programa bench_consultar
+bench_carpeta
 
 if [ ! -s "$db" ]; then
   "$exe" demo "$work/demo" --comprobantes 250000 --lineas 5 >/dev/null 2>"$work/demo.err"
@@ -42,7 +27,5 @@ if [ "$pending" -lt 1 ] || [ "$delivered" -lt 1 ] || ! tail -1 "$work/out" | gre
   echo "bench_consultar: unexpected output ($total lines)" >&2
   exit 1
 fi
-seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {
-  n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.1f", s }' "$work/time")
-peak_mb=$(awk -F': ' '/Maximum resident set size/ { printf "%.0f", $2 / 1024 }' "$work/time")
+bench_cifras "$work/time"
 echo "consultar, 250000 vouchers x 5 lines ($pending pending, $delivered delivered listed): $seconds s, peak memory $peak_mb MB"

@@ -4,24 +4,9 @@
 # build/ at the top of the source tree). With RUVANTO_BENCH_DIR set, the demo database
 # and the sellers' folders are left there (bench_importar.sh reads them).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD:-$root/build}
-exe="$build/app/ruvanto"
-if [ ! -x "$exe" ]; then
-  echo "bench_generar: $exe not found; build first (scripts/build)" >&2
-  exit 2
-fi
-if [ -n "${RUVANTO_BENCH_DIR:-}" ]; then
-  work=$RUVANTO_BENCH_DIR
-  mkdir -p "$work"
-else
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-fi
-export RUVANTO_HOME="$work"  # TESTIGO copies go there too
-export QT_QPA_PLATFORM=offscreen
-db="$work/demo/ruvanto.db"
-params=("@Server=sqlite;" "@DbName=$db;" "@Usuario=admin;" "@Password=;")
+source "$(dirname "$0")/comun.sh"
+bench_programa bench_generar
+bench_carpeta
 
 # 50,000 vouchers, every one still to deliver, and no voucher-type selection stored,
 # so that the generation takes them all.
@@ -46,7 +31,5 @@ if [ "$written" != 50000 ]; then
   echo "bench_generar: expected 50000 vouchers written, got ${written:-none}" >&2
   exit 1
 fi
-seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {
-  n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.1f", s }' "$work/time")
-peak_mb=$(awk -F': ' '/Maximum resident set size/ { printf "%.0f", $2 / 1024 }' "$work/time")
+bench_cifras "$work/time"
 echo "generar, 50000 pending vouchers x 5 lines, 50 sellers: $seconds s, peak memory $peak_mb MB"

@@ -5,16 +5,11 @@
 # trip is simulated. BUILD names the build folder (default: build/).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/.." && pwd)
-build=${BUILD:-$root/build}
-exe="$build/app/ruvanto"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$here/comun.sh"
+bench_programa bench_importar
+unset RUVANTO_BENCH_DIR
+bench_carpeta
 RUVANTO_BENCH_DIR="$work" "$here/bench_generar.sh"
-export RUVANTO_HOME="$work"
-export QT_QPA_PLATFORM=offscreen
-db="$work/demo/ruvanto.db"
-params=("@Server=sqlite;" "@DbName=$db;" "@Usuario=admin;" "@Password=;")
 
 for folder in "$work"/demo/palm/vdor*/; do
   "$exe" simular-palm "$folder" --entregados 100 >/dev/null
@@ -30,7 +25,5 @@ if ! grep -q '^importar: 50000 registros leídos, 50000 comprobantes con fecha d
   echo "bench_importar: expected 50000 records read and 50000 vouchers dated" >&2
   exit 1
 fi
-seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {
-  n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.1f", s }' "$work/time")
-peak_mb=$(awk -F': ' '/Maximum resident set size/ { printf "%.0f", $2 / 1024 }' "$work/time")
+bench_cifras "$work/time"
 echo "importar, 50000 results records, 50 sellers: $seconds s, peak memory $peak_mb MB"
