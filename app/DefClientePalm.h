@@ -2,15 +2,12 @@
 // One record of the customers exchange file "CLIENTES.TXT" and of the results file the
 // handheld leaves beside it: 171 bytes of Windows-1252 text, each field left-aligned,
 // blank-padded and cut at its width, the last two bytes a carriage return and line feed.
-#include "CodePage.h"
+#include "CampoRegistro.h"
 #include <QByteArray>
 #include <QString>
 
 namespace ClientePalm {
-struct Campo {
-    int offset;
-    int ancho;
-};
+using Campo = CampoRegistro;
 constexpr Campo Cuenta{0, 15};
 constexpr Campo Nombre{15, 15};
 constexpr Campo Domicilio{30, 30};
@@ -48,19 +45,19 @@ struct Def_ClientePalm {
     {
         QByteArray r;
         r.reserve(ClientePalm::Largo);
-        r += CodePage::field(Cuenta, ClientePalm::Cuenta.ancho);
-        r += CodePage::field(Nombre, ClientePalm::Nombre.ancho);
-        r += CodePage::field(Domicilio, ClientePalm::Domicilio.ancho);
-        r += CodePage::field(Localidad, ClientePalm::Localidad.ancho);
-        r += CodePage::field(Fecha, ClientePalm::Fecha.ancho);
-        r += CodePage::field(Tc, ClientePalm::Tc.ancho);
-        r += CodePage::field(IdComprobante, ClientePalm::IdComprobante.ancho);
-        r += CodePage::field(Bultos, ClientePalm::Bultos.ancho);
-        r += CodePage::field(Estado, ClientePalm::Estado.ancho);
-        r += CodePage::field(Clave, ClientePalm::Clave.ancho);
-        r += CodePage::field(Libre, ClientePalm::Libre.ancho);
-        r += CodePage::field(FechaEntrega, ClientePalm::FechaEntrega.ancho);
-        r += CodePage::field(HoraEntrega, ClientePalm::HoraEntrega.ancho);
+        r += ClientePalm::Cuenta.escribir(Cuenta);
+        r += ClientePalm::Nombre.escribir(Nombre);
+        r += ClientePalm::Domicilio.escribir(Domicilio);
+        r += ClientePalm::Localidad.escribir(Localidad);
+        r += ClientePalm::Fecha.escribir(Fecha);
+        r += ClientePalm::Tc.escribir(Tc);
+        r += ClientePalm::IdComprobante.escribir(IdComprobante);
+        r += ClientePalm::Bultos.escribir(Bultos);
+        r += ClientePalm::Estado.escribir(Estado);
+        r += ClientePalm::Clave.escribir(Clave);
+        r += ClientePalm::Libre.escribir(Libre);
+        r += ClientePalm::FechaEntrega.escribir(FechaEntrega);
+        r += ClientePalm::HoraEntrega.escribir(HoraEntrega);
         r += "\r\n";
         return r;
     }
@@ -70,21 +67,20 @@ struct Def_ClientePalm {
     {
         QByteArray r = registro.left(ClientePalm::Largo);
         r.append(QByteArray(ClientePalm::Largo - r.size(), '\0'));
-        const auto leer = [&r](ClientePalm::Campo c) { return CodePage::fromAnsi(r.mid(c.offset, c.ancho)); };
         Def_ClientePalm d;
-        d.Cuenta = leer(ClientePalm::Cuenta);
-        d.Nombre = leer(ClientePalm::Nombre);
-        d.Domicilio = leer(ClientePalm::Domicilio);
-        d.Localidad = leer(ClientePalm::Localidad);
-        d.Fecha = leer(ClientePalm::Fecha);
-        d.Tc = leer(ClientePalm::Tc);
-        d.IdComprobante = leer(ClientePalm::IdComprobante);
-        d.Bultos = leer(ClientePalm::Bultos);
-        d.Estado = leer(ClientePalm::Estado);
-        d.Clave = leer(ClientePalm::Clave);
-        d.Libre = leer(ClientePalm::Libre);
-        d.FechaEntrega = leer(ClientePalm::FechaEntrega);
-        d.HoraEntrega = leer(ClientePalm::HoraEntrega);
+        d.Cuenta = ClientePalm::Cuenta.leer(r);
+        d.Nombre = ClientePalm::Nombre.leer(r);
+        d.Domicilio = ClientePalm::Domicilio.leer(r);
+        d.Localidad = ClientePalm::Localidad.leer(r);
+        d.Fecha = ClientePalm::Fecha.leer(r);
+        d.Tc = ClientePalm::Tc.leer(r);
+        d.IdComprobante = ClientePalm::IdComprobante.leer(r);
+        d.Bultos = ClientePalm::Bultos.leer(r);
+        d.Estado = ClientePalm::Estado.leer(r);
+        d.Clave = ClientePalm::Clave.leer(r);
+        d.Libre = ClientePalm::Libre.leer(r);
+        d.FechaEntrega = ClientePalm::FechaEntrega.leer(r);
+        d.HoraEntrega = ClientePalm::HoraEntrega.leer(r);
         return d;
     }
 };

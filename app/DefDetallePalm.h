@@ -2,15 +2,12 @@
 // One record of the detail exchange file "DETALLE.TXT": one voucher line in 60 bytes of
 // Windows-1252 text, fields left-aligned, blank-padded and cut, ending in CR LF. The
 // type code and voucher number link the line to its record of "CLIENTES.TXT".
-#include "CodePage.h"
+#include "CampoRegistro.h"
 #include <QByteArray>
 #include <QString>
 
 namespace DetallePalm {
-struct Campo {
-    int offset;
-    int ancho;
-};
+using Campo = CampoRegistro;
 constexpr Campo Tc{0, 4};
 constexpr Campo IdComprobante{4, 13};
 constexpr Campo IdArticulo{17, 15};
@@ -31,11 +28,11 @@ struct Def_DetallePalm {
     {
         QByteArray r;
         r.reserve(DetallePalm::Largo);
-        r += CodePage::field(Tc, DetallePalm::Tc.ancho);
-        r += CodePage::field(IdComprobante, DetallePalm::IdComprobante.ancho);
-        r += CodePage::field(IdArticulo, DetallePalm::IdArticulo.ancho);
-        r += CodePage::field(Descripcion, DetallePalm::Descripcion.ancho);
-        r += CodePage::field(Cantidad, DetallePalm::Cantidad.ancho);
+        r += DetallePalm::Tc.escribir(Tc);
+        r += DetallePalm::IdComprobante.escribir(IdComprobante);
+        r += DetallePalm::IdArticulo.escribir(IdArticulo);
+        r += DetallePalm::Descripcion.escribir(Descripcion);
+        r += DetallePalm::Cantidad.escribir(Cantidad);
         r += "\r\n";
         return r;
     }

@@ -1,5 +1,4 @@
 #include "Def_QConsulta.h"
-#include "CodePage.h"
 #include "Utiles.h"
 
 namespace {
@@ -7,21 +6,16 @@ QString limpio(const QString& texto)
 {
     return Utiles::QuitarCaracteres(texto, QChar(0), QChar(255)).trimmed();
 }
-
-QString campo(const QByteArray& registro, QConsulta::Campo c)
-{
-    return CodePage::fromAnsi(registro.mid(c.desde, c.ancho));
-}
 }  // namespace
 
 QByteArray Def_QConsulta::registro() const
 {
     QByteArray r;
     r.reserve(QConsulta::Largo);
-    r += CodePage::field(Titulo, QConsulta::Titulo.ancho);
-    r += CodePage::field(Tabla, QConsulta::Tabla.ancho);
-    r += CodePage::field(Campos, QConsulta::Campos.ancho);
-    r += CodePage::field(Filtro, QConsulta::Filtro.ancho);
+    r += QConsulta::Titulo.escribir(Titulo);
+    r += QConsulta::Tabla.escribir(Tabla);
+    r += QConsulta::Campos.escribir(Campos);
+    r += QConsulta::Filtro.escribir(Filtro);
     r += "\r\n";
     return r;
 }
@@ -29,10 +23,10 @@ QByteArray Def_QConsulta::registro() const
 Def_QConsulta Def_QConsulta::leer(const QByteArray& registro)
 {
     Def_QConsulta d;
-    d.Titulo = campo(registro, QConsulta::Titulo);
-    d.Tabla = campo(registro, QConsulta::Tabla);
-    d.Campos = campo(registro, QConsulta::Campos);
-    d.Filtro = campo(registro, QConsulta::Filtro);
+    d.Titulo = QConsulta::Titulo.leer(registro);
+    d.Tabla = QConsulta::Tabla.leer(registro);
+    d.Campos = QConsulta::Campos.leer(registro);
+    d.Filtro = QConsulta::Filtro.leer(registro);
     return d;
 }
 

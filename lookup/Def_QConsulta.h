@@ -2,14 +2,12 @@
 // One record of the query-definition file "consultas.bxd": fixed-width texts in the
 // single-byte code page, left-aligned and blank-padded, closed by CR LF, so that the
 // file reads as lines of 1,200 characters. Record n starts at byte (n - 1) * 1202.
+#include "CampoRegistro.h"
 #include <QByteArray>
 #include <QString>
 
 namespace QConsulta {
-struct Campo {
-    int desde;
-    int ancho;
-};
+using Campo = CampoRegistro;
 constexpr Campo Titulo{0, 100};
 constexpr Campo Tabla{100, 100};
 constexpr Campo Campos{200, 500};

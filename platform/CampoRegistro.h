@@ -1,0 +1,16 @@
+#pragma once
+// A field of a fixed-record layout: where it starts in the record and how wide it is,
+// with the field's text read from and brought to that place in the single-byte code page.
+#include "CodePage.h"
+#include <QByteArray>
+#include <QString>
+
+struct CampoRegistro {
+    int offset;
+    int ancho;
+
+    // The field's text as stored, untrimmed.
+    QString leer(const QByteArray& registro) const { return CodePage::fromAnsi(registro.mid(offset, ancho)); }
+    // The text left-aligned, blank-padded and cut at the field's width.
+    QByteArray escribir(const QString& texto) const { return CodePage::field(texto, ancho); }
+};
