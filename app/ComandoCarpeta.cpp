@@ -1,7 +1,6 @@
 #include "ComandoCarpeta.h"
 #include "ComandosLote.h"
 #include "DB_Dll.h"
-#include "FrmQUVA.h"
 #include "IntercambioArchivos.h"
 #include "Utiles.h"
 #include <QDir>
@@ -23,13 +22,12 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString carpeta
         = Utiles::AgregarSeparador(QDir::cleanPath(QDir::current().absoluteFilePath(palabras[1].trimmed())));
 
-    FrmQUVA ventana;
-    if (!ComandosLote::abrirVentana(ventana, parametros, err))
+    if (!ComandosLote::abrir(parametros, err))
         return 2;
     if (!DB_Dll::instance().ExisteEnTabla(QStringLiteral("v_ta_vendedores"), vendedor, QStringLiteral("IdVendedor"),
                                           nullptr, 8)) {
         err << "ruvanto carpeta: el vendedor " << vendedor << " no existe" << Qt::endl;
-        ComandosLote::cerrarVentana(ventana);
+        ComandosLote::cerrar();
         return 2;
     }
     if (!QDir(carpeta).exists())
@@ -37,7 +35,7 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
     IntercambioArchivos::GuardarCarpeta(vendedor, carpeta);
     out << "carpeta: vendedor " << vendedor << " -> " << QDir::toNativeSeparators(carpeta) << '\n';
     out.flush();
-    ComandosLote::cerrarVentana(ventana);
+    ComandosLote::cerrar();
     return ComandosLote::estadoFinal();
 }
 }  // namespace ComandoCarpeta

@@ -1,10 +1,11 @@
 #include "ComandoEntregar.h"
 #include "ComandosLote.h"
-#include "FrmQUVA.h"
+#include "ConsultaComprobantes.h"
+#include "GrabacionEntregas.h"
+#include "TratarErrorGrabacion.h"
 #include "OpcionesFiltro.h"
 #include <QPair>
 #include <QTextStream>
-#include <QTreeWidget>
 
 namespace ComandoEntregar {
 namespace {
@@ -36,44 +37,54 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!opciones.campos.contains(QStringLiteral("Fecha_desde")))
         opciones.campos[QStringLiteral("Fecha_desde")] = kPrimerDia;
 
-    FrmQUVA ventana;
-    if (!ComandosLote::abrirConFiltros(ventana, parametros, opciones, QStringLiteral("entregar"), err))
+    FiltrosConsulta filtros;
+    if (!ComandosLote::abrirConFiltros(parametros, opciones, QStringLiteral("entregar"), err, filtros))
         return 2;
-    ventana.CmdCargar_Click();
-
-    long tildados = 0;
-    bool faltan = false;
-    for (const auto& [tc, numero] : std::as_const(pedidos)) {
-        bool hallado = false;
-        for (int i = 0; i < ventana.ListView1->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* fila = ventana.ListView1->topLevelItem(i);
-            if (fila->text(0).trimmed().compare(tc, Qt::CaseInsensitive) == 0
-                && fila->text(1).trimmed().compare(numero, Qt::CaseInsensitive) == 0) {
-                if (fila->checkState(0) != Qt::Checked)
-                    ++tildados;
-                fila->setCheckState(0, Qt::Checked);
-                hallado = true;
+    // The vouchers named are ticked among the pending ones the window would list.
+    struct Pendientes : DestinoConsulta {
+        const QList<QPair<QString, QString>>& pedidos;
+        QList<bool> hallados;
+        QList<GrabacionEntregas::Comprobante> tildados;
+        explicit Pendientes(const QList<QPair<QString, QString>>& p) : pedidos(p), hallados(p.size(), false) {}
+        void pendiente(const FilaComprobante& fila) override
+        {
+            const QString tc = fila.celdas.value(0).trimmed();
+            const QString numero = fila.celdas.value(1).trimmed();
+            bool tildado = false;
+            for (int i = 0; i < pedidos.size(); ++i) {
+                if (tc.compare(pedidos[i].first, Qt::CaseInsensitive) == 0
+                    && numero.compare(pedidos[i].second, Qt::CaseInsensitive) == 0) {
+                    hallados[i] = true;
+                    tildado = true;
+                }
             }
+            if (tildado)
+                tildados.append({tc, numero});
         }
-        if (!hallado) {
-            err << "ruvanto entregar: " << tc << ' ' << numero << " no está entre los comprobantes pendientes\n";
+        void entregado(const FilaComprobante&) override {}
+        void totales(const TotalesConsulta&) override {}
+    } pendientes(pedidos);
+    ConsultaComprobantes(filtros, QStringLiteral("V_MV_CPTE"), pendientes).ejecutar();
+
+    bool faltan = false;
+    for (int i = 0; i < pedidos.size(); ++i) {
+        if (!pendientes.hallados[i]) {
+            err << "ruvanto entregar: " << pedidos[i].first << ' ' << pedidos[i].second
+                << " no está entre los comprobantes pendientes\n";
             faltan = true;
         }
     }
-    long fechados = 0;
-    if (tildados > 0) {
-        ventana.ErrorGrabacion = false;
-        ventana.UtilBrix1_Comando(QStringLiteral("GRABAR"));
-        if (!ventana.ErrorGrabacion)
-            fechados = tildados;
-    }
-    out << "entregar: " << fechados << " comprobantes con fecha de entrega";
-    if (ventana.ErrorGrabacion)
+    GrabacionEntregas::Resultado r;
+    if (!pendientes.tildados.isEmpty())
+        r = GrabacionEntregas::GrabarEntregas(pendientes.tildados,
+                                              [](const AppError& e) { return TratarErrorGrabacion(e, QString()); });
+    out << "entregar: " << (r.error ? 0 : r.fechados) << " comprobantes con fecha de entrega";
+    if (r.error)
         out << " (la grabación falló)";
     out << '\n';
     out.flush();
     err.flush();
-    ComandosLote::cerrarVentana(ventana);
+    ComandosLote::cerrar();
     const int estado = ComandosLote::estadoFinal();
     return estado == 0 && faltan ? 1 : estado;
 }

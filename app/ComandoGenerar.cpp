@@ -1,6 +1,6 @@
 #include "ComandoGenerar.h"
 #include "ComandosLote.h"
-#include "FrmQUVA.h"
+#include "ConsultaComprobantes.h"
 #include "IntercambioEscritor.h"
 #include "OpcionesFiltro.h"
 #include <QDir>
@@ -18,17 +18,18 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
             << OpcionesFiltro::uso() << Qt::endl;
         return 2;
     }
-    FrmQUVA ventana;
-    if (!ComandosLote::abrirConFiltros(ventana, parametros, opciones, QStringLiteral("generar"), err))
+    FiltrosConsulta filtros;
+    if (!ComandosLote::abrirConFiltros(parametros, opciones, QStringLiteral("generar"), err, filtros))
         return 2;
-    // The window's own writer, kept in sight so that its account outlives the run.
-    std::shared_ptr<const QList<IntercambioEscritor::Carpeta>> carpetas;
-    ventana.complementos.escritorIntercambio = [&carpetas](FrmQUVA&) {
-        auto escritor = std::make_unique<IntercambioEscritor>();
-        carpetas = escritor->carpetas();
-        return escritor;
-    };
-    ventana.CmdGenerar_Click();
+    // Generating lists nothing: the rows go to the exchange files only.
+    struct SinListas : DestinoConsulta {
+        void pendiente(const FilaComprobante&) override {}
+        void entregado(const FilaComprobante&) override {}
+        void totales(const TotalesConsulta&) override {}
+    } destino;
+    IntercambioEscritor escritor;
+    const std::shared_ptr<const QList<IntercambioEscritor::Carpeta>> carpetas = escritor.carpetas();
+    ConsultaComprobantes(filtros, QStringLiteral("V_MV_CPTE"), destino, &escritor).ejecutar();
 
     long total = 0;
     QStringList detalle;
@@ -44,7 +45,7 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
             << detalle.join(QStringLiteral(", "));
     out << '\n';
     out.flush();
-    ComandosLote::cerrarVentana(ventana);
+    ComandosLote::cerrar();
     return ComandosLote::estadoFinal();
 }
 }  // namespace ComandoGenerar

@@ -1,7 +1,9 @@
 #include "ComandoImportar.h"
 #include "ComandosLote.h"
-#include "FrmQUVA.h"
-#include "NovedadesVentana.h"
+#include "Novedades.h"
+#include "Pasos.h"
+#include "Utiles.h"
+#include "Vendedores.h"
 #include <QTextStream>
 
 namespace ComandoImportar {
@@ -14,10 +16,14 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
             return 2;
         }
     }
-    FrmQUVA ventana;
-    if (!ComandosLote::abrirVentana(ventana, args, err))
+    if (!ComandosLote::abrir(args, err))
         return 2;
-    const Novedades::Resumen r = NovedadesVentana::CargarNovedades(ventana);
+    QStringList vendedores;
+    Pasos([](const AppError& e) { return Utiles::MostrarError(e); })([&] {
+        for (const Vendedores::Vendedor& v : Vendedores::Leer())
+            vendedores.append(v.id);
+    });
+    const Novedades::Resumen r = Novedades().CargarNovedades(vendedores);
     out << "importar: " << r.registros << " registros leídos, " << r.fechados << " comprobantes con fecha de entrega, "
         << r.claves << " claves guardadas, " << r.guardados << " archivos guardados en TESTIGO";
     if (r.conservados > 0)
@@ -26,7 +32,7 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
         out << " (lectura abandonada)";
     out << '\n';
     out.flush();
-    ComandosLote::cerrarVentana(ventana);
+    ComandosLote::cerrar();
     return ComandosLote::estadoFinal();
 }
 }  // namespace ComandoImportar

@@ -1,13 +1,13 @@
 #include "ComandoReporte.h"
 #include "ComandosLote.h"
-#include "FrmQUVA.h"
+#include "EventoProtegido.h"
+#include "FiltrosConsulta.h"
 #include "MotorReportes.h"
 #include "OpcionesFiltro.h"
 #include "Prompts.h"
-#include "UtilBrix.h"
+#include "ReportePendientes.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QTextStream>
 #include <optional>
 
@@ -54,19 +54,25 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
             << OpcionesFiltro::uso() << Qt::endl;
         return 2;
     }
-    FrmQUVA ventana;
-    if (!ComandosLote::abrirConFiltros(ventana, parametros, opciones, QStringLiteral("reporte"), err))
+    FiltrosConsulta consulta;
+    QStringList elegidas;
+    if (!ComandosLote::abrirConFiltros(parametros, opciones, QStringLiteral("reporte"), err, consulta, &elegidas))
         return 2;
-    if (titulo)
-        ventana.TxtTitulo->setText(*titulo);
+    EntradasReporte e;
+    e.tabla = QStringLiteral("V_MV_CPTE");
+    e.fechaDesde = opciones.valor(QStringLiteral("FECHA_DESDE"));
+    e.fechaHasta = opciones.valor(QStringLiteral("FECHA_HASTA"));
+    e.vendedorDesde = opciones.valor(QStringLiteral("VENDEDOR_DESDE"));
+    e.vendedorHasta = opciones.valor(QStringLiteral("VENDEDOR_HASTA"));
+    e.tipos = FiltrosConsulta::FComprobantes(elegidas, true);
+    e.titulo = titulo.value_or(ReportePendientes::TituloPredeterminado());
 
-    // The toolbar's own command, through its guarded handler, so that a failure takes the
-    // same way as in the window: the error dialog, printed in batch. It is raised directly:
-    // the window enables its button only after a load, which the report does not read.
+    // A failure takes the same way as the toolbar's command in the window: the error
+    // dialog, printed in batch.
     const QString destino = QFileInfo(pdf).absoluteFilePath();
     MotorReportes& motor = MotorReportes::instance();
     motor.setDestinoPdf(destino);
-    emit ventana.UtilBrix1->comando(QStringLiteral("REPORTE"));
+    EventoProtegido::ejecutar(QStringLiteral("UtilBrix1_Comando"), [&] { ReportePendientes::Imprimir(e); });
     motor.setDestinoPdf(QString());
 
     const MotorReportes::Resultado r = motor.ultimoReporte();
@@ -74,7 +80,7 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
         out << "Reporte " << r.reporte << ": " << r.filas << " comprobantes, " << r.paginas
             << (r.paginas == 1 ? " página -> " : " páginas -> ") << QDir::toNativeSeparators(destino) << '\n';
     out.flush();
-    ComandosLote::cerrarVentana(ventana);
+    ComandosLote::cerrar();
     return ComandosLote::estadoFinal();
 }
 }  // namespace ComandoReporte

@@ -6,9 +6,10 @@
 #include "ComandoImportar.h"
 #include "ComandoReporte.h"
 #include "DB_Dll.h"
-#include "FrmQUVA.h"
+#include "FiltrosConsulta.h"
 #include "ModGlobal.h"
 #include "OpcionesFiltro.h"
+#include "Pasos.h"
 #include "Prompts.h"
 #include <QMap>
 #include <QTextStream>
@@ -52,32 +53,36 @@ QString lineaComandos(const QStringList& palabras)
     return palabras.join(QLatin1Char(' '));
 }
 
-bool abrirVentana(FrmQUVA& ventana, const QStringList& parametros, QTextStream& err)
+bool abrir(const QStringList& parametros, QTextStream& err)
 {
     // Without a display nobody could answer the access dialog: it counts as cancelled.
     DB_Dll::instance().dialogoAcceso = [](DB_Dll::DatosAcceso&) { return false; };
-    if (ventana.Form_Load(lineaComandos(parametros)))
+    if (ModGlobal::IniciarSistema(lineaComandos(parametros)))
         return true;
     err << "ruvanto: no se obtuvo la conexión con la base de datos (faltan o fallan los @-parámetros)" << Qt::endl;
     return false;
 }
 
-bool abrirConFiltros(FrmQUVA& ventana, const QStringList& parametros, const OpcionesFiltro& opciones,
-                     const QString& comando, QTextStream& err)
+bool abrirConFiltros(const QStringList& parametros, const OpcionesFiltro& opciones, const QString& comando,
+                     QTextStream& err, FiltrosConsulta& filtros, QStringList* elegidas)
 {
-    if (!abrirVentana(ventana, parametros, err))
+    if (!abrir(parametros, err))
         return false;
     QString error;
-    if (opciones.aplicar(ventana, error))
+    bool valen = false;
+    Pasos([&](const AppError& e) {
+        error = e.description;
+        return 0;
+    })([&] { valen = opciones.filtros(filtros, error, elegidas); });
+    if (valen)
         return true;
     err << "ruvanto " << comando << ": " << error << Qt::endl;
-    cerrarVentana(ventana);
+    cerrar();
     return false;
 }
 
-void cerrarVentana(FrmQUVA& ventana)
+void cerrar()
 {
-    Q_UNUSED(ventana);
     ModGlobal::FinalizarSistema();
 }
 

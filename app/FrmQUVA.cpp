@@ -1,5 +1,7 @@
 // Building the window, the load sequence, the reset and the command buttons.
 #include "FrmQUVA.h"
+#include "TiposComprobante.h"
+#include "Vendedores.h"
 #include "CampoFiltro.h"
 #include "DB_Dll.h"
 #include "EventoProtegido.h"
@@ -125,20 +127,13 @@ void FrmQUVA::Inicializa()
         MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
     });
     paso([&] {
-        DB_Dll& db = DB_Dll::instance();
-        QString sql = QStringLiteral("Select * from v_ta_vendedores order by idvendedor");
-        Recordset vendedores;
-        db.AbrirRecordset(sql, vendedores, nullptr, 0, 1, -1, true);
-        for (; !vendedores.eof(); vendedores.moveNext()) {
-            const QString id = Utiles::SinNuloTexto(vendedores.value(QStringLiteral("IdVendedor")));
-            const QString nombre = Utiles::SinNuloTexto(vendedores.value(QStringLiteral("Nombre")));
+        for (const Vendedores::Vendedor& v : Vendedores::Leer()) {
             const int r = MSFlexGrid1->rowCount();
             MSFlexGrid1->insertRow(r);
-            MSFlexGrid1->setItem(r, 0, new QTableWidgetItem(id + QLatin1Char(' ') + nombre));
-            MSFlexGrid1->setItem(r, 2, new QTableWidgetItem(id));
-            MSFlexGrid1->setItem(r, 1, new QTableWidgetItem(ModGlobal::Cfg(QStringLiteral("QUVA_Vdor_") + id.trimmed())));
+            MSFlexGrid1->setItem(r, 0, new QTableWidgetItem(v.id + QLatin1Char(' ') + v.nombre));
+            MSFlexGrid1->setItem(r, 2, new QTableWidgetItem(v.id));
+            MSFlexGrid1->setItem(r, 1, new QTableWidgetItem(v.carpeta));
         }
-        db.CierraRecordset(vendedores);
     });
     paso([&] { Encolumnar(ListView1); });
     paso([&] { Encolumnar(ListView2); });
@@ -181,32 +176,15 @@ void FrmQUVA::DetalleOn(bool on)
 void FrmQUVA::CargaCpte2()
 {
     Pasos paso = Pasos::omitir();
-    DB_Dll& db = DB_Dll::instance();
-    Recordset tipos;
-    QString guardada;
-    paso([&] { guardada = ModGlobal::Cfg(QStringLiteral("QUVA_TC")); });
-    paso([&] { LstCpte->clear(); });
+    QList<TiposComprobante::Entrada> tipos;
+    paso([&] { tipos = TiposComprobante::Leer(); });
     paso([&] {
-        QString sql = QStringLiteral("SELECT * ") + QStringLiteral("FROM V_TA_CPTE WHERE V_TA_CPTE.SISTEMA = 'VENTAS' ");
-        db.AbrirRecordset(sql, tipos, nullptr, 0, 1, -1, true);
-    });
-    paso([&] {
-        if (tipos.bof() && tipos.eof())
-            return;
-        int i = 0;
-        for (tipos.moveFirst(); !tipos.eof(); tipos.moveNext()) {
-            const QString codigoTal = Utiles::SinNuloTexto(tipos.value(QStringLiteral("CODIGO")));
-            const QString codigo = codigoTal.trimmed();
-            // The pro-forma invoice is offered only where the business uses it.
-            if (codigo.compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0 && !ModGlobal::UsaFacturaProforma)
-                continue;
-            LstCpte->addItem(Utiles::SinNuloTexto(tipos.value(QStringLiteral("Descripcion"))) + QStringLiteral(" /    ")
-                             + codigoTal);
-            LstCpte->item(i)->setSelected(guardada.contains(codigo, Qt::CaseInsensitive));
-            ++i;
+        LstCpte->clear();
+        for (const TiposComprobante::Entrada& t : std::as_const(tipos)) {
+            LstCpte->addItem(t.texto);
+            LstCpte->item(LstCpte->count() - 1)->setSelected(t.elegida);
         }
     });
-    paso([&] { db.CierraRecordset(tipos); });
 }
 
 void FrmQUVA::CmdCargar_Click()

@@ -136,7 +136,7 @@ private:
         QList<QTreeWidgetItem*> porAgregar;  // rows made but not yet in the list
     };
 
-    struct Corrida;  // one run of the voucher query
+    friend class DestinoVentana;  // one run of the voucher query fills the lists
 
     void CrearControles();
     QWidget* crearMarcoFiltros();

@@ -2,6 +2,7 @@
 // the window's unload.
 #include "DB_Dll.h"
 #include "FrmQUVA.h"
+#include "GrabacionEntregas.h"
 #include "ModGlobal.h"
 #include "Pasos.h"
 #include "Planilla.h"
@@ -37,29 +38,19 @@ void FrmQUVA::UtilBrix1_Comando(const QString& comando)
 
 void FrmQUVA::GrabarEntregas()
 {
-    Pasos paso([this](const AppError& e) {
+    QList<GrabacionEntregas::Comprobante> tildados;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* fila = ListView1->topLevelItem(i);
+        if (fila->checkState(0) == Qt::Checked)
+            tildados.append({fila->text(0).trimmed(), fila->text(1).trimmed()});
+    }
+    GrabacionEntregas::GrabarEntregas(tildados, [this](const AppError& e) {
         Utiles::Restablecer(0, QString());
         ErrorGrabacion = true;
         return complementos.tratarErrorGrabacion
             ? complementos.tratarErrorGrabacion(e, QString())
             : DB_Dll::instance().TratamientoErrores(e, -1, QStringLiteral("Actualizar Datos"));
     });
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        const bool seguir = paso([&] {
-            const QTreeWidgetItem* fila = ListView1->topLevelItem(i);
-            if (fila->checkState(0) != Qt::Checked)
-                return;
-            QString sql = QStringLiteral("update v_mv_cpte set fechaentrega = '") + hoy
-                + QStringLiteral("' where tc = '") + SqlText::quote(fila->text(0).trimmed())
-                + QStringLiteral("' and idcomprobante = '") + SqlText::quote(fila->text(1).trimmed())
-                + QStringLiteral("'");
-            long filas = 0;
-            DB_Dll::instance().EjecutaConsultaSQL(sql, filas);
-        });
-        if (!seguir)
-            return;
-    }
 }
 
 void FrmQUVA::ConsultarCampo()

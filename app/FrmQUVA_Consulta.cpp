@@ -1,6 +1,7 @@
 // The voucher query: the two passes over the pending and delivered vouchers, the rows
 // of both lists, their sorting and the totals.
 #include "Comprobante.h"
+#include "ConsultaComprobantes.h"
 #include "Controles.h"
 #include "DB_Dll.h"
 #include "EscritorIntercambio.h"
@@ -25,11 +26,6 @@
 namespace {
 // Rows made during a run reach the list in batches of this size.
 constexpr int FilasPorLote = 5000;
-
-QString texto(Recordset& rs, const char* campo)
-{
-    return Utiles::SinNuloTexto(rs.value(QString::fromLatin1(campo)));
-}
 }  // namespace
 
 FiltrosConsulta FrmQUVA::LeerFiltros()
@@ -92,16 +88,9 @@ void FrmQUVA::Encolumnar(QTreeWidget* lista)
 
 void FrmQUVA::CargarList2(Recordset& rs)
 {
-    // Each step is passed over when it fails: a cell that cannot be read stays empty.
-    Pasos paso = Pasos::omitir();
-    QString clave;
-    long bultos = 0;
-    paso([&] { clave = Comprobante::clave(rs); });
-    paso([&] { bultos = TotalBultos(texto(rs, "Tc"), texto(rs, "IdComprobante")); });
-    QStringList celdas;
-    paso([&] { celdas = Comprobante::celdas(rs, bultos); });
+    const FilaComprobante fila = Comprobante::filaEntregada(rs);
     // A voucher already listed is not listed twice.
-    paso([&] { agregarFila(ListView2, clave, celdas, false); });
+    Pasos::omitir()([&] { agregarFila(ListView2, fila.clave, fila.celdas, false); });
 }
 
 FrmQUVA::EstadoLista& FrmQUVA::estado(QTreeWidget* lista)
@@ -149,201 +138,63 @@ void FrmQUVA::ListView_ColumnClick(QTreeWidget* lista, int columna)
     ordenarLista(lista);
 }
 
-// One run of the voucher query. Every failure goes to the error dialog: Retry runs
-// the step again, Ignore goes on with the next one, any other answer ends the run as a
-// confirmed cancel does (rows kept, no sorting, totals of the previous run kept).
-struct FrmQUVA::Corrida {
-    FrmQUVA& w;
-    Pasos pasos;
-    TotalesConsulta totales;
-    std::unique_ptr<EscritorIntercambio> escritor;
-    Recordset rs;
-    bool terminada = false;
-
-    explicit Corrida(FrmQUVA& ventana)
-        : w(ventana), pasos([](const AppError& e) {
-              Progreso::CerrarProgreso();
-              return Utiles::MostrarError(e, -1, QStringLiteral("Cargar Clientes"));
-          })
-    {
-    }
-
-    // However the run ends, the rows made so far reach the lists and the exchange file
-    // still open is closed.
-    ~Corrida()
+// What a run of the voucher query hands to the window: rows to the two lists, in
+// batches while the run lasts, and the totals to their labels.
+class DestinoVentana : public DestinoConsulta {
+public:
+    explicit DestinoVentana(FrmQUVA& ventana) : w(ventana) { w.m_acumularFilas = true; }
+    ~DestinoVentana() override
     {
         w.m_acumularFilas = false;
+        mostrarHastaAhora();
+    }
+    void vaciar() override
+    {
+        w.Encolumnar(w.ListView1);
+        w.Encolumnar(w.ListView2);
+    }
+    void pendiente(const FilaComprobante& fila) override { w.agregarFila(w.ListView1, fila.clave, fila.celdas, true); }
+    void entregado(const FilaComprobante& fila) override { w.agregarFila(w.ListView2, fila.clave, fila.celdas, false); }
+    void mostrarHastaAhora() override
+    {
         w.volcarFilas(w.ListView1);
         w.volcarFilas(w.ListView2);
-        if (escritor)
-            EventoProtegido::ejecutar(QStringLiteral("Cargar Clientes"), [this] { escritor->cerrar(); });
-        EventoProtegido::ejecutar(QStringLiteral("Cargar Clientes"), [] { Progreso::CerrarProgreso(); });
     }
-
-    // Runs one step; false once the run has ended.
-    bool paso(const std::function<void()>& accion)
+    void ordenar() override
     {
-        if (terminada)
-            return false;
-        if (!pasos(accion))
-            terminada = true;
-        return !terminada;
+        w.ordenarLista(w.ListView1);
+        w.ordenarLista(w.ListView2);
     }
-
-    void ejecutar()
+    void totales(const TotalesConsulta& t) override
     {
-        if (!paso([this] {
-                if (!w.Generando) {
-                    w.Encolumnar(w.ListView1);
-                    w.Encolumnar(w.ListView2);
-                }
-            }))
-            return;
-        FiltrosConsulta filtros;
-        if (!paso([&] { filtros = w.LeerFiltros(); }))
-            return;
-        if (w.Generando && w.complementos.escritorIntercambio
-            && !paso([this] { escritor = w.complementos.escritorIntercambio(w); }))
-            return;
-        w.m_acumularFilas = true;
-
-        if (!abrir(filtros.sentenciaPendientes(w.TablaActiva)) || !recorrer([this] { return filaPendiente(); }))
-            return;
-        if (!w.Generando) {
-            if (!abrir(filtros.sentenciaEntregados(w.TablaActiva))
-                || !recorrer([this] { return paso([this] { w.CargarList2(rs); }); }))
-                return;
-            if (!paso([this] {
-                    w.ordenarLista(w.ListView1);
-                    w.ordenarLista(w.ListView2);
-                }))
-                return;
-        }
-
-        if (!paso([] { Progreso::CerrarProgreso(); }))
-            return;
-        if (escritor) {
-            const bool cerrado = paso([this] { escritor->cerrar(); });
-            escritor.reset();
-            if (!cerrado)
-                return;
-        }
-        if (!paso([this] {
-                if (ModGlobal::Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty())
-                    totales.usarBultosDeLineas();
-            }))
-            return;
-        paso([this] {
-            w.LblCpte->setText(totales.textoComprobantes());
-            w.LblKilos->setText(totales.textoKilos());
-            w.LblBultos->setText(totales.textoBultos());
-            w.LblM3->setText(totales.textoM3());
-            w.LblImporte->setText(totales.textoImporte());
-        });
+        w.LblCpte->setText(t.textoComprobantes());
+        w.LblKilos->setText(t.textoKilos());
+        w.LblBultos->setText(t.textoBultos());
+        w.LblM3->setText(t.textoM3());
+        w.LblImporte->setText(t.textoImporte());
     }
 
-    bool abrir(const QString& sentencia)
-    {
-        if (!paso([] { Progreso::MostrarProgreso(QStringLiteral("Cargando Comprobantes Pendientes..."), true); }))
-            return false;
-        QString sql = sentencia;
-        if (!paso([&] { DB_Dll::instance().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); }))
-            return false;
-        return paso([] { Progreso::MostrarProgreso(QStringLiteral("Cargando Comprobantes "), true); });
-    }
-
-    // Walks the rows of the open result set; false when the run ended on the way.
-    bool recorrer(const std::function<bool()>& fila)
-    {
-        bool hayFilas = false;
-        if (!paso([&] { hayFilas = !(rs.bof() && rs.eof()); }))
-            return false;
-        if (!hayFilas)
-            return true;
-        if (!paso([this] { rs.moveFirst(); }))
-            return false;
-        for (;;) {
-            // An ignored failure of the end test or of the move ends the walk rather
-            // than repeating a row for ever.
-            bool fin = true;
-            if (!paso([&] { fin = rs.eof(); }))
-                return false;
-            if (fin)
-                return true;
-            if (!fila() || !pasoProgreso())
-                return false;
-            bool movido = false;
-            if (!paso([&] {
-                    rs.moveNext();
-                    movido = true;
-                }))
-                return false;
-            if (!movido)
-                return true;
-        }
-    }
-
-    bool filaPendiente()
-    {
-        if (!paso([this] { totales.agregar(rs); }))
-            return false;
-        QString vendedor;
-        QString detalle;
-        if (!paso([&] {
-                vendedor = texto(rs, "IdVendedor").trimmed();
-                detalle = w.NombreArchivoDet(vendedor);
-            }))
-            return false;
-        long bultos = 0;
-        if (!paso([&] {
-                bultos = w.TotalBultos(texto(rs, "Tc"), texto(rs, "IdComprobante"));
-                totales.agregarBultosLineas(bultos);
-            }))
-            return false;
-        if (w.Generando)
-            return !escritor || paso([&] { escritor->escribir(rs, vendedor, bultos, detalle); });
-        QString clave;
-        QStringList celdas;
-        if (!paso([&] {
-                clave = Comprobante::clave(rs);
-                celdas = Comprobante::celdas(rs, bultos);
-            }))
-            return false;
-        return paso([&] { w.agregarFila(w.ListView1, clave, celdas, true); });
-    }
-
-    // The progress step with its cancel request; false when the user confirmed it.
-    bool pasoProgreso()
-    {
-        bool pidio = false;
-        if (!paso([&] {
-                bool cancelar = false;
-                pidio = Progreso::AvanzarProgreso(cancelar, texto(rs, "Nombre"), texto(rs, "IdComprobante"),
-                                                  Utiles::TextoEstado());
-            }))
-            return false;
-        if (!pidio)
-            return true;
-        // The user decides on what has been loaded so far.
-        w.volcarFilas(w.ListView1);
-        w.volcarFilas(w.ListView2);
-        bool seguir = true;
-        if (!paso([&] {
-                Progreso::CerrarProgreso();
-                const int respuesta = Prompts::MsgBox(QStringLiteral("Proceso Cancelado por el usuario"),
-                                                      Vb::YesNo + Vb::Information, QStringLiteral("Atención"));
-                seguir = respuesta != Vb::Yes;
-                if (seguir)
-                    Progreso::MostrarProgreso(QStringLiteral("Cargando Comprobantes Pendintes de Facturar"), true);
-            }))
-            return false;
-        terminada = !seguir;
-        return seguir;
-    }
+private:
+    FrmQUVA& w;
 };
 
 void FrmQUVA::CargarClientes()
 {
-    Corrida corrida(*this);
-    corrida.ejecutar();
+    // A date that does not exist is refused before anything is emptied or selected.
+    QString error;
+    EventoProtegido::ejecutar(QStringLiteral("Cargar Clientes"), [&] { error = LeerFiltros().errorFechas(); });
+    if (!error.isEmpty()) {
+        Prompts::MsgBox(error, Vb::OKOnly + Vb::Exclamation, QStringLiteral("Atención"));
+        return;
+    }
+    DestinoVentana destino(*this);
+    std::unique_ptr<EscritorIntercambio> escritor;
+    if (Generando) {
+        if (!complementos.escritorIntercambio)
+            return;
+        escritor = complementos.escritorIntercambio(*this);
+    }
+    ConsultaComprobantes consulta(FiltrosConsulta(), TablaActiva, destino, escritor.get());
+    consulta.leerFiltros = [this] { return LeerFiltros(); };
+    consulta.ejecutar();
 }

@@ -3,6 +3,8 @@
 #include "CampoFiltro.h"
 #include "Comprobante.h"
 #include "FrmQUVA.h"
+#include "ReportePendientes.h"
+#include "TextosConsulta.h"
 #include "UtilBrix.h"
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -163,7 +165,7 @@ QWidget* FrmQUVA::crearSolapas()
     botones->addWidget(CmdSincronizar);
     botones->addWidget(CmdLeer);
     columna0->addLayout(botones);
-    SSTab1->addTab(pendientes, QStringLiteral("Comprobantes Pendientes"));
+    SSTab1->addTab(pendientes, TextosConsulta::Pendientes());
 
     // Tab 1: the delivered vouchers.
     auto* entregados = new QWidget(SSTab1);
@@ -172,7 +174,7 @@ QWidget* FrmQUVA::crearSolapas()
     columna1->setContentsMargins(4, 4, 4, 4);
     ListView2 = crearLista(QStringLiteral("ListView2"), entregados);
     columna1->addWidget(ListView2);
-    SSTab1->addTab(entregados, QStringLiteral("Comprobantes Entregados"));
+    SSTab1->addTab(entregados, TextosConsulta::Entregados());
 
     // Tab 2: the sellers' exchange folders over the types, the order and the report title.
     auto* configuracion = new QWidget(SSTab1);
@@ -237,7 +239,7 @@ QWidget* FrmQUVA::crearSolapas()
 
     auto* titulo = new QVBoxLayout;
     titulo->addWidget(Label4[0]);
-    TxtTitulo = new QLineEdit(QStringLiteral("Ruvanto"), configuracion);
+    TxtTitulo = new QLineEdit(ReportePendientes::TituloPredeterminado(), configuracion);
     TxtTitulo->setObjectName(QStringLiteral("TxtTitulo"));
     titulo->addWidget(TxtTitulo);
     titulo->addStretch(1);
@@ -255,25 +257,25 @@ QWidget* FrmQUVA::crearTotales()
     auto* fila = new QHBoxLayout(totales);
     fila->setContentsMargins(2, 0, 2, 0);
     fila->setSpacing(4);
-    LblTotales = crearEtiqueta(QStringLiteral("LblTotales"), QStringLiteral("Totales Pendientes:"), totales);
+    LblTotales = crearEtiqueta(QStringLiteral("LblTotales"), TextosConsulta::Totales(), totales);
     fila->addWidget(LblTotales);
 
     struct Total {
-        const char* titulo;
         const char* nombre;
         const char* diseno;
         QLabel** etiqueta;
     };
     const Total lista[] = {
-        {"Comprobantes", "LblCpte", "0", &LblCpte},
-        {"Bultos:", "LblBultos", "0", &LblBultos},
-        {"Kilos", "LblKilos", "0.00", &LblKilos},
-        {"Mts. Cubicos", "LblM3", "0.000", &LblM3},
-        {"Importe", "LblImporte", "0.00", &LblImporte},
+        {"LblCpte", "0", &LblCpte},
+        {"LblBultos", "0", &LblBultos},
+        {"LblKilos", "0.00", &LblKilos},
+        {"LblM3", "0.000", &LblM3},
+        {"LblImporte", "0.00", &LblImporte},
     };
+    const QStringList titulos = TextosConsulta::TitulosTotales();
     for (const Total& t : lista) {
         auto* titulo = crearEtiqueta(QStringLiteral("%1_Titulo").arg(QLatin1String(t.nombre)),
-                                     QString::fromLatin1(t.titulo), totales);
+                                     titulos[lblTitulosTotales.size()], totales);
         auto* valor = crearEtiqueta(QString::fromLatin1(t.nombre), QString::fromLatin1(t.diseno), totales);
         valor->setFrameShape(QFrame::Panel);
         valor->setFrameShadow(QFrame::Sunken);

@@ -1,10 +1,8 @@
 #include "OpcionesFiltro.h"
-#include "Controles.h"
 #include "FiltrosConsulta.h"
-#include "FrmQUVA.h"
-#include <QLineEdit>
-#include <QListWidget>
-#include <QRadioButton>
+#include "TiposComprobante.h"
+#include "Utiles.h"
+#include <QDate>
 
 namespace {
 struct OpcionCampo {
@@ -64,29 +62,52 @@ bool OpcionesFiltro::leer(const QStringList& args, QStringList& resto, QString& 
             return false;
         }
     }
-    return true;
+    FiltrosConsulta fechas;
+    fechas.fechaDesde = valor(QStringLiteral("FECHA_DESDE"));
+    fechas.fechaHasta = valor(QStringLiteral("FECHA_HASTA"));
+    error = fechas.errorFechas();
+    return error.isEmpty();
 }
 
-bool OpcionesFiltro::aplicar(FrmQUVA& ventana, QString& error) const
+QString OpcionesFiltro::valor(const QString& dataField) const
 {
-    for (auto c = campos.cbegin(); c != campos.cend(); ++c)
-        ventana.txtfields[Controles::IndiceCampo(c.key(), ventana.txtfields)]->setText(c.value());
-    if (tipos) {
-        QStringList faltan = *tipos;
-        for (int i = 0; i < ventana.LstCpte->count(); ++i) {
-            QListWidgetItem* entrada = ventana.LstCpte->item(i);
-            const QString codigo = FiltrosConsulta::codigoDeEntrada(entrada->text());
-            const bool elegido = tipos->contains(codigo, Qt::CaseInsensitive);
-            entrada->setSelected(elegido);
-            if (elegido)
-                faltan.removeIf([&](const QString& t) { return t.compare(codigo, Qt::CaseInsensitive) == 0; });
-        }
-        if (!faltan.isEmpty()) {
-            error = QStringLiteral("tipo de comprobante desconocido: ") + faltan.join(QLatin1Char(','));
-            return false;
-        }
+    for (auto c = campos.cbegin(); c != campos.cend(); ++c) {
+        if (c.key().compare(dataField, Qt::CaseInsensitive) == 0)
+            return c.value().trimmed();
     }
-    if (orden)
-        ventana.OptOrden[*orden]->setChecked(true);
+    return QString();
+}
+
+bool OpcionesFiltro::filtros(FiltrosConsulta& f, QString& error, QStringList* elegidasOut) const
+{
+    f.clienteDesde = valor(QStringLiteral("CLIENTE_DESDE"));
+    f.clienteHasta = valor(QStringLiteral("CLIENTE_HASTA"));
+    f.vendedorDesde = Utiles::FormatoCodigo(valor(QStringLiteral("VENDEDOR_DESDE")), 4);
+    f.vendedorHasta = Utiles::FormatoCodigo(valor(QStringLiteral("VENDEDOR_HASTA")), 4);
+    f.fechaDesde = valor(QStringLiteral("FECHA_DESDE"));
+    // Without a first date the query starts today.
+    if (f.fechaDesde.isEmpty())
+        f.fechaDesde = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    f.fechaHasta = valor(QStringLiteral("FECHA_HASTA"));
+    f.orden = orden.value_or(0);
+    error = f.errorFechas();
+    if (!error.isEmpty())
+        return false;
+
+    QStringList elegidas;
+    QStringList faltan = tipos.value_or(QStringList());
+    for (const TiposComprobante::Entrada& t : TiposComprobante::Leer()) {
+        const bool elegida = tipos ? tipos->contains(t.codigo, Qt::CaseInsensitive) : t.elegida;
+        if (elegida)
+            elegidas.append(t.texto);
+        faltan.removeIf([&](const QString& codigo) { return codigo.compare(t.codigo, Qt::CaseInsensitive) == 0; });
+    }
+    if (!faltan.isEmpty()) {
+        error = QStringLiteral("tipo de comprobante desconocido: ") + faltan.join(QLatin1Char(','));
+        return false;
+    }
+    f.tipos = FiltrosConsulta::FComprobantes(elegidas, false);
+    if (elegidasOut)
+        *elegidasOut = elegidas;
     return true;
 }

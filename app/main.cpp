@@ -10,34 +10,46 @@
 #include "ModGlobal.h"
 #include "Prompts.h"
 #include "SimuladorPalm.h"
+#include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 #include <cstdio>
+
+namespace {
+// A batch command: no window, so no display and no widgets; only the report paints (its PDF).
+int lote(int argc, char** argv, const QString& primera)
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (primera == QLatin1String("reporte")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    const QStringList palabras = QCoreApplication::arguments().mid(1);
+    Prompts::setMode(Prompts::Mode::Batch);
+    if (primera == QLatin1String("demo"))
+        return DemoCommand::run(palabras.mid(1));
+    // The start-up writes a missing query-definition file.
+    ModGlobal::prepararConsultas = &PrepararConsultas;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (primera == QLatin1String("simular-palm"))
+        return SimuladorPalm::comando(palabras.mid(1), out, err);
+    return ComandosLote::ejecutar(palabras, out, err);
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
     const QString primera = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const bool demo = primera == QLatin1String("demo");
-    const bool simulador = primera == QLatin1String("simular-palm");
-    const bool lote = demo || simulador || ComandosLote::esComando(primera);
-    // Batch commands need no display.
-    if (lote)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (primera == QLatin1String("demo") || primera == QLatin1String("simular-palm") || ComandosLote::esComando(primera))
+        return lote(argc, argv, primera);
+
     AplicacionRuvanto app(argc, argv);
     const QStringList palabras = QCoreApplication::arguments().mid(1);
     // The start-up prepares the lookups and writes a missing query-definition file.
     ModGlobal::prepararConsultas = &PrepararConsultas;
-
-    if (lote) {
-        Prompts::setMode(Prompts::Mode::Batch);
-        if (demo)
-            return DemoCommand::run(palabras.mid(1));
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        if (simulador)
-            return SimuladorPalm::comando(palabras.mid(1), out, err);
-        return ComandosLote::ejecutar(palabras, out, err);
-    }
-
     FrmQUVA ventana;
     // Without a connection the program ends at once, the window never shown.
     if (!ventana.Form_Load(ComandosLote::lineaComandos(palabras)))

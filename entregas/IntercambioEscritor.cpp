@@ -7,6 +7,7 @@
 #include "SqlText.h"
 #include "TextoVb.h"
 #include "Utiles.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <array>
@@ -32,35 +33,36 @@ void IntercambioEscritor::escribir(Recordset& row, const QString& vendedor, long
         }
         m_reanudar.reset();
     }
-    const bool nuevaCarpeta = QString::compare(nombreDetalle, m_detalleAnterior, Qt::CaseInsensitive) != 0;
+    // Folders are told apart as the file system tells them: here "A/" and "a/" are two.
+    const bool nuevaCarpeta = nombreDetalle != m_detalleAnterior;
+    const QString nombreClientes = IntercambioArchivos::NombreArchivo(vendedor);
 
     const std::array<std::function<void()>, 6> pasos = {
         [&] {
             if (nuevaCarpeta)
-                reemplazar(nombreDetalle, vendedor);
-        },
-        [&] {
-            if (nuevaCarpeta) {
-                m_nombreClientes = IntercambioArchivos::NombreArchivo(vendedor);
-                reemplazar(m_nombreClientes, vendedor);
-            }
+                cerrar();
         },
         [&] {
             if (nuevaCarpeta)
-                m_clientes.close();
+                m_conservarDetalle = guardarViejo(nombreDetalle, vendedor);
+        },
+        [&] {
+            if (nuevaCarpeta)
+                m_conservarClientes = guardarViejo(nombreClientes, vendedor);
         },
         [&] {
             if (nuevaCarpeta) {
-                m_clientes.open(m_nombreClientes, ClientePalm::Largo);
-                m_carpetas->append({IntercambioArchivos::Carpeta(m_nombreClientes), 0});
+                m_clientes.abrir(nombreClientes, ClientePalm::Largo, m_conservarClientes);
+                m_detalle.abrir(nombreDetalle, DetallePalm::Largo, m_conservarDetalle);
+                m_carpetas->append({IntercambioArchivos::Carpeta(nombreClientes), 0});
             }
         },
         [&] {
-            m_clientes.write(m_clientes.nextRecord(), RegistroCliente(row, bultos).bytes());
+            m_clientes.agregar(RegistroCliente(row, bultos).bytes());
             if (!m_carpetas->isEmpty())
                 ++m_carpetas->last().comprobantes;
         },
-        [&] { GeneraDetalle(tc, id, vendedor); },
+        [&] { GeneraDetalle(tc, id); },
     };
     for (int paso = desde; paso < static_cast<int>(pasos.size()); ++paso) {
         m_reanudar = Reanudacion{tc, id, nombreDetalle, paso};
@@ -72,20 +74,23 @@ void IntercambioEscritor::escribir(Recordset& row, const QString& vendedor, long
 
 void IntercambioEscritor::cerrar()
 {
-    m_clientes.close();
+    // The detail first: a customers file never names vouchers whose lines are missing.
+    m_detalle.colocar();
+    m_clientes.colocar();
 }
 
-void IntercambioEscritor::reemplazar(const QString& archivo, const QString& vendedor)
+bool IntercambioEscritor::guardarViejo(const QString& archivo, const QString& vendedor)
 {
     if (!QFileInfo(archivo).isFile())
-        return;
+        return false;
     QString copia;
-    ModGlobal::GuardaTestigoRecepcion(archivo, vendedor, copia);
-    // A file that cannot be deleted stays: the new records then follow its old ones.
-    if (borrarArchivo)
-        borrarArchivo(archivo);
-    else
-        QFile::remove(archivo);
+    QString motivo;
+    // The old pair exists nowhere else once it is replaced.
+    if (!ModGlobal::GuardaTestigoVerificado(archivo, vendedor, copia, motivo))
+        throw AppError(ErrNum::PathFileAccess, QStringLiteral("No se pudo guardar en TESTIGO la copia de ")
+                                                   + QDir::toNativeSeparators(archivo) + QStringLiteral(": ") + motivo,
+                       archivo);
+    return borrarArchivo && !borrarArchivo(archivo);
 }
 
 Def_ClientePalm IntercambioEscritor::RegistroCliente(Recordset& row, long bultos)
@@ -115,10 +120,13 @@ Def_ClientePalm IntercambioEscritor::RegistroCliente(Recordset& row, long bultos
     return r;
 }
 
-void IntercambioEscritor::GeneraDetalle(const QString& Tc, const QString& IdComprobante, const QString& Vdor)
+void IntercambioEscritor::GeneraDetalle(const QString& Tc, const QString& IdComprobante)
 {
-    FixedRecordFile detalle;
-    detalle.open(IntercambioArchivos::NombreArchivoDet(Vdor), DetallePalm::Largo);
+    // A name taken by something that is no file cannot receive the new pair: said now,
+    // while the voucher can still be retried, rather than when the folder is put in place.
+    const QFileInfo final(m_detalle.final());
+    if (final.exists() && !final.isFile())
+        throw AppError(ErrNum::PathFileAccess, QStringLiteral("Path/File access error"), m_detalle.final());
     // The values come from the voucher row; quoted so that an apostrophe in a voucher
     // number cannot end the literal.
     QString sql = QStringLiteral("Select * from V_mv_CpteInsumos where tc = '") + SqlText::quote(Tc)
@@ -126,6 +134,9 @@ void IntercambioEscritor::GeneraDetalle(const QString& Tc, const QString& IdComp
     DB_Dll& db = DB_Dll::instance();
     Recordset rs;
     db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+    // A voucher's lines reach the file together: a failure halfway leaves none of them,
+    // so that Retry does not write the first ones twice.
+    QList<QByteArray> registros;
     if (!(rs.bof() && rs.eof())) {
         while (!rs.eof()) {
             Def_DetallePalm d;
@@ -134,10 +145,11 @@ void IntercambioEscritor::GeneraDetalle(const QString& Tc, const QString& IdComp
             d.IdArticulo = TextoVb::Trim(texto(rs, "IdArticulo"));
             d.Descripcion = texto(rs, "Descripcion");
             d.Cantidad = texto(rs, "Cantidad");
-            detalle.write(detalle.nextRecord(), d.bytes());
+            registros.append(d.bytes());
             rs.moveNext();
         }
     }
     db.CierraRecordset(rs);
-    detalle.close();
+    for (const QByteArray& r : std::as_const(registros))
+        m_detalle.agregar(r);
 }

@@ -15,6 +15,10 @@ struct FiltrosConsulta {
     QString tipos;          // FComprobantes(false) of the selected types: " ('FA','RE')" or empty
     int orden = 0;          // the chosen ordering option 0..3; any other value: none chosen
 
+    // A message naming the first date filter that holds no valid date (day first);
+    // empty when both are valid dates or empty.
+    QString errorFechas() const;
+
     // The WHERE part (with its leading " WHERE "), or empty when no filter is set.
     QString condicion() const;
     QString sentenciaPendientes(const QString& tabla) const;

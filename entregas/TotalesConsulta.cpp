@@ -43,3 +43,8 @@ QString TotalesConsulta::textoImporte() const
 {
     return ModGlobal::FormatoNumero(VbText::number(importe()), -1).toString();
 }
+
+QStringList TotalesConsulta::textos() const
+{
+    return {textoComprobantes(), textoBultos(), textoKilos(), textoM3(), textoImporte()};
+}

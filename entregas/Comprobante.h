@@ -1,11 +1,24 @@
 #pragma once
 // One voucher of the voucher view as the two lists show it: its key, its eleven cells
 // and its packages. No widget involved, so the lists and the batch commands agree.
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class Recordset;
+
+// One voucher as a query run hands it on: what the lists show and the plain values that
+// other outputs (files, summaries) read.
+struct FilaComprobante {
+    QString clave;       // "A" + Id
+    QStringList celdas;  // the eleven cells, main column first
+    QString vendedor;    // IdVendedor, trimmed
+    QDate fecha;         // the voucher's date; invalid when it is none
+    long bultos = 0;     // packages counted from its lines
+    double kilos = 0;
+    double importe = 0;
+};
 
 namespace Comprobante {
 struct Columna {
@@ -19,6 +32,12 @@ const QList<Columna>& columnas();
 QString clave(Recordset& rs);
 // The cells of the current row, main column first; bultos is the voucher's packages.
 QStringList celdas(Recordset& rs, long bultos);
+
+// The current row of a voucher result set as a list row, with its packages.
+FilaComprobante fila(Recordset& rs, long bultos);
+// The row of a delivered voucher: its packages are read here, and every step that fails
+// is passed over (a cell that cannot be read stays empty).
+FilaComprobante filaEntregada(Recordset& rs);
 
 // Packages of one voucher: the sum of its lines' quantities, rounded to a whole number
 // (an exact half to the even one); 0 when it has no lines. A failure reaches the caller.

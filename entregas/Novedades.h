@@ -3,13 +3,19 @@
 // beside the seller's exchange files is read record by record; each voucher marked
 // delivered ("E") gets its delivery date, and a customer key captured on the road is
 // stored for a customer who has none. A file read without error is copied to "TESTIGO"
-// and deleted; a file that met an error stays and is read again by the next import.
+// and deleted only once that copy holds the same bytes and is on the disk; a file that
+// met an error, or whose copy failed, stays and is read again by the next import. Only
+// regular files are read, and a file in which no record has the handheld's form is
+// reported and left in place.
 // Every failure goes to the error dialog: Retry runs the step again, Ignore goes on,
 // Abort ends the import at once.
 #include <QString>
 #include <QStringList>
+#include "TransaccionPasada.h"
 #include <functional>
+#include <optional>
 
+class FixedRecordFile;
 class Pasos;
 class Recordset;
 
@@ -36,7 +42,20 @@ public:
     // found whatever the case of its name.
     static QString ArchivoNovedades(const QString& vendedor);
 
+    // Why a results file is not opened (it is no regular file); empty when it may be.
+    static QString motivoNoLegible(const QString& archivo);
+
 private:
-    // Reads one results file; a failure answered Abort leaves `paso` left.
-    void leerArchivo(const QString& archivo, Pasos& paso, Resumen& resumen);
+    enum class Registro { Aplicado, Fallido, Abandonado };
+    // Reads one results file; true when every record was applied. A failure answered
+    // Abort leaves `paso` left.
+    bool leerArchivo(const QString& archivo, const QString& vendedor, Pasos& paso, Resumen& resumen);
+    Registro aplicarRegistro(FixedRecordFile& resultados, qint64 k, Pasos& paso, Resumen& resumen);
+    // Copies the file to "TESTIGO" and deletes it; false (and said) when it stays.
+    static bool guardarYBorrar(const QString& archivo, const QString& vendedor);
+    static void avisar(const QString& archivo, const QString& motivo);
+
+    std::optional<TransaccionPasada> m_transaccion;  // the writes of the file being read
+    QString m_contexto;  // seller and record the error dialog names
+    bool m_ignorado = false;  // the last failure shown was answered Ignore
 };

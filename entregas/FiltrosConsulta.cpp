@@ -1,5 +1,6 @@
 #include "FiltrosConsulta.h"
 #include "SqlText.h"
+#include "VbText.h"
 
 namespace {
 // Appends a condition, joined by " AND " once something is there.
@@ -13,6 +14,20 @@ QString literal(const QString& valor)
     return QLatin1Char('\'') + SqlText::quote(valor) + QLatin1Char('\'');
 }
 }  // namespace
+
+QString FiltrosConsulta::errorFechas() const
+{
+    // The statements compare dates as the text typed: a date that does not exist
+    // would select nothing, or the wrong vouchers, without a word.
+    const std::pair<QString, const QString*> fechas[] = {{QStringLiteral("Fecha Desde"), &fechaDesde},
+                                                          {QStringLiteral("Fecha Hasta"), &fechaHasta}};
+    for (const auto& [campo, valor] : fechas) {
+        if (!valor->isEmpty() && !VbText::isDate(*valor))
+            return QStringLiteral("\"") + *valor + QStringLiteral("\" no es una fecha válida en \"") + campo
+                + QStringLiteral("\": escríbala día/mes/año, por ejemplo 01/03/2004.");
+    }
+    return QString();
+}
 
 QString FiltrosConsulta::condicion() const
 {

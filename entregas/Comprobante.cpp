@@ -3,10 +3,22 @@
 #include "ModGlobal.h"
 #include "Recordset.h"
 #include "SqlText.h"
+#include "Pasos.h"
 #include "Utiles.h"
+#include "VbText.h"
 #include <cmath>
 
 namespace Comprobante {
+namespace {
+QDate fechaDe(const QVariant& valor)
+{
+    if (valor.typeId() == QMetaType::QDate)
+        return valor.toDate();
+    if (valor.typeId() == QMetaType::QDateTime)
+        return valor.toDateTime().date();
+    return VbText::parseDate(Utiles::SinNuloTexto(valor)).date();
+}
+}  // namespace
 
 const QList<Columna>& columnas()
 {
@@ -51,6 +63,39 @@ QStringList celdas(Recordset& rs, long bultos)
         texto("IdVendedor"),
         texto("FechaEntrega"),
     };
+}
+
+FilaComprobante fila(Recordset& rs, long bultos)
+{
+    FilaComprobante f;
+    f.clave = clave(rs);
+    f.celdas = celdas(rs, bultos);
+    f.bultos = bultos;
+    f.vendedor = f.celdas.value(9).trimmed();
+    f.fecha = fechaDe(rs.value(QStringLiteral("Fecha")));
+    f.kilos = Utiles::ValorNumerico(Utiles::SinNuloTexto(rs.value(QStringLiteral("Kg"))));
+    f.importe = Utiles::ValorNumerico(Utiles::SinNuloTexto(rs.value(QStringLiteral("Importe"))));
+    return f;
+}
+
+FilaComprobante filaEntregada(Recordset& rs)
+{
+    Pasos paso = Pasos::omitir();
+    FilaComprobante f;
+    paso([&] { f.clave = clave(rs); });
+    paso([&] {
+        f.bultos = TotalBultos(Utiles::SinNuloTexto(rs.value(QStringLiteral("Tc"))),
+                               Utiles::SinNuloTexto(rs.value(QStringLiteral("IdComprobante"))));
+    });
+    paso([&] {
+        const FilaComprobante leida = fila(rs, f.bultos);
+        f.celdas = leida.celdas;
+        f.vendedor = leida.vendedor;
+        f.fecha = leida.fecha;
+        f.kilos = leida.kilos;
+        f.importe = leida.importe;
+    });
+    return f;
 }
 
 long TotalBultos(const QString& Tc, const QString& IdComprobante)

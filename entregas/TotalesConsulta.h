@@ -2,6 +2,7 @@
 // The totals of the pending vouchers of one query run. Each value is read as an amount
 // of four decimals and added exactly in that form, so a long run does not drift.
 #include <QString>
+#include <QStringList>
 
 class Recordset;
 
@@ -29,6 +30,9 @@ public:
     QString textoBultos() const;
     QString textoM3() const;
     QString textoImporte() const;
+    // The five texts in the order of their captions: vouchers, packages, kilograms,
+    // cubic metres, amount.
+    QStringList textos() const;
 
 private:
     static constexpr double Escala = 10000.0;

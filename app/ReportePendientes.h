@@ -1,0 +1,22 @@
+#pragma once
+// The pending deliveries report "QUVA_01": the filters as the report engine takes them.
+// The window passes what its fields hold; the batch command what its options say.
+#include <QString>
+
+struct EntradasReporte {
+    QString tabla;          // the voucher view
+    QString fechaDesde;     // trimmed, as typed
+    QString fechaHasta;
+    QString vendedorDesde;  // trimmed, as typed
+    QString vendedorHasta;
+    QString tipos;          // the selected types as the report takes them: " ('FA,RE')" or empty
+    QString titulo;         // untrimmed
+};
+
+namespace ReportePendientes {
+// The title the window offers before the user types one.
+inline QString TituloPredeterminado() { return QStringLiteral("Ruvanto"); }
+
+// A failure of any step reaches the caller.
+void Imprimir(const EntradasReporte& e);
+}  // namespace ReportePendientes

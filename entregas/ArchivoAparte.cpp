@@ -1,0 +1,85 @@
+#include "ArchivoAparte.h"
+#include "AppError.h"
+#include "Disco.h"
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+#include <cstdio>
+
+ArchivoAparte::~ArchivoAparte()
+{
+    descartar();
+}
+
+QString ArchivoAparte::nombreAparte(const QString& final)
+{
+    const QFileInfo info(final);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".nuevo");
+}
+
+void ArchivoAparte::fallar(long numero, const QString& motivo) const
+{
+    throw AppError(numero, motivo, m_final);
+}
+
+void ArchivoAparte::abrir(const QString& final, int largo, bool conservar)
+{
+    descartar();
+    m_final = final;
+    m_largo = largo;
+    const QFileInfo info(final);
+    if (final.isEmpty() || info.isDir() || (info.exists() && !info.isFile()))
+        fallar(ErrNum::PathFileAccess, QStringLiteral("Path/File access error"));
+    if (!info.absoluteDir().exists())
+        fallar(ErrNum::PathNotFound, QStringLiteral("Path not found"));
+    m_archivo.setFileName(nombreAparte(final));
+    if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fallar(ErrNum::PermissionDenied, QStringLiteral("Permission denied: ") + m_archivo.errorString());
+    if (conservar && info.isFile()) {
+        QFile viejo(final);
+        if (!viejo.open(QIODevice::ReadOnly))
+            fallar(ErrNum::PermissionDenied, QStringLiteral("Permission denied: ") + viejo.errorString());
+        QByteArray contenido = viejo.readAll();
+        // The next record goes where a record after the last would: the length in
+        // records, rounded half to even.
+        const qint64 registros = static_cast<qint64>(std::nearbyint(double(contenido.size()) / largo));
+        contenido.resize(registros * largo, '\0');
+        if (m_archivo.write(contenido) != contenido.size())
+            fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + m_archivo.errorString());
+    }
+}
+
+void ArchivoAparte::agregar(const QByteArray& registro)
+{
+    if (!m_archivo.isOpen())
+        fallar(ErrNum::BadFileName, QStringLiteral("Bad file name or number"));
+    QByteArray datos = registro.left(m_largo);
+    datos.append(QByteArray(m_largo - datos.size(), ' '));
+    if (m_archivo.write(datos) != datos.size())
+        fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + m_archivo.errorString());
+}
+
+void ArchivoAparte::colocar()
+{
+    if (!m_archivo.isOpen())
+        return;
+    QString motivo;
+    if (!m_archivo.flush() || !Disco::sincronizar(m_archivo, motivo)) {
+        motivo = motivo.isEmpty() ? m_archivo.errorString() : motivo;
+        descartar();
+        fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + motivo);
+    }
+    m_archivo.close();
+    if (!Disco::reemplazar(m_archivo.fileName(), m_final, motivo)) {
+        QFile::remove(m_archivo.fileName());
+        fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + motivo);
+    }
+}
+
+void ArchivoAparte::descartar()
+{
+    if (!m_archivo.isOpen())
+        return;
+    m_archivo.close();
+    QFile::remove(m_archivo.fileName());
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Manual deliveries: today becomes the delivery date of each voucher named. A failure
+// goes to the caller's error treatment: Retry runs the voucher again, Ignore goes on
+// with the next one, any other answer ends the recording.
+#include "AppError.h"
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace GrabacionEntregas {
+struct Comprobante {
+    QString tc;             // trimmed
+    QString idComprobante;  // trimmed
+};
+
+struct Resultado {
+    long fechados = 0;    // vouchers whose statement ran
+    bool error = false;   // the error treatment was called
+    bool abandonado = false;
+};
+
+Resultado GrabarEntregas(const QList<Comprobante>& comprobantes,
+                         const std::function<int(const AppError&)>& tratarError);
+}  // namespace GrabacionEntregas
