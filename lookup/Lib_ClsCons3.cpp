@@ -189,9 +189,10 @@ void PrepararConsultas(const QString& carpetaPrograma, const QString& conexion)
     consultas.gUsarMascarasConsultas = true;
     consultas.gRutaMascaraConsultas = Utiles::AgregarSeparador(carpetaPrograma) + QStringLiteral("consultas.bxd");
     // A folder that cannot take the file only costs the definitions: the lookups then show
-    // the tables' own columns, and the start-up goes on to load the settings.
+    // the tables' own columns, and the start-up goes on to load the settings. A file torn
+    // by an earlier failure is written again.
     Pasos::omitir()([&] {
-        if (MascaraConsultas::ubicar(consultas.gRutaMascaraConsultas).isEmpty())
+        if (MascaraConsultas::faltaOIncompleta(consultas.gRutaMascaraConsultas))
             CrearMascaraConsultas();
     });
 }

@@ -1,6 +1,9 @@
 #include "MascaraConsultas.h"
+#include "AppError.h"
+#include "EnDisco.h"
 #include "FixedRecordFile.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace MascaraConsultas {
@@ -47,14 +50,32 @@ QList<Def_QConsulta> predeterminados()
     };
 }
 
+bool faltaOIncompleta(const QString& ruta)
+{
+    const QString existente = ubicar(ruta);
+    if (existente.isEmpty())
+        return true;
+    const qint64 largo = QFileInfo(existente).size();
+    return largo == 0 || largo % QConsulta::Largo != 0;
+}
+
 void escribirPredeterminados(const QString& ruta)
 {
     const QString existente = ubicar(ruta);
-    FixedRecordFile archivo;
-    archivo.open(existente.isEmpty() ? ruta : existente, QConsulta::Largo);
+    const QString destino = existente.isEmpty() ? ruta : existente;
+    QByteArray contenido;
+    if (!existente.isEmpty()) {
+        QFile anterior(existente);
+        if (!anterior.open(QIODevice::ReadOnly))
+            throw AppError(ErrNum::PermissionDenied, anterior.errorString(), existente);
+        contenido = anterior.readAll();
+        contenido.truncate(contenido.size() - contenido.size() % QConsulta::Largo);
+    }
     for (const Def_QConsulta& registro : predeterminados())
-        archivo.write(archivo.length() / QConsulta::Largo + 1, registro.registro());
-    archivo.close();
+        contenido += registro.registro();
+    QString error;
+    if (!EnDisco::grabar(destino, contenido, error))
+        throw AppError(ErrNum::DeviceIO, error, destino);
 }
 
 }  // namespace MascaraConsultas

@@ -19,7 +19,13 @@ std::optional<Def_QConsulta> buscar(const QString& ruta, const QString& tabla);
 // The seven default records, in the order they are written.
 QList<Def_QConsulta> predeterminados();
 
+// True when the file is missing (in every spelling) or torn: empty, or not a whole
+// number of records, as a failed write leaves it.
+bool faltaOIncompleta(const QString& ruta);
+
 // Appends the default records to the file, creating it when missing (an existing file
-// of another spelling is the one appended to).
+// of another spelling is the one appended to); the part of a torn last record is
+// dropped. The whole file is written aside and renamed into place, flushed to disk, so
+// a failure (AppError) leaves the previous file as it was.
 void escribirPredeterminados(const QString& ruta);
 }  // namespace MascaraConsultas

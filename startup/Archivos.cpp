@@ -1,22 +1,68 @@
 #include "ModGlobal.h"
-#include "Pasos.h"
-#include "ProgramFolder.h"
-#include "Utiles.h"
-#include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <unistd.h>
 
 namespace ModGlobal {
 namespace {
 constexpr qint64 Bloque = 16384;
 constexpr qint64 BloqueDoble = 2 * Bloque;
 
-// Copies exactly `bytes` bytes; false on a short read or write.
+// Copies exactly `bytes` bytes; false on a short read or a failed write. A disk that
+// takes only part of a write is asked for the rest, so that the failure carries its cause.
 bool copiarTramo(QFile& origen, QFile& destino, qint64 bytes)
 {
-    if (bytes == 0)
-        return true;
     const QByteArray datos = origen.read(bytes);
-    return datos.size() == bytes && destino.write(datos) == bytes;
+    if (datos.size() != bytes)
+        return false;
+    for (qint64 hecho = 0; hecho < bytes;) {
+        const qint64 escritos = destino.write(datos.constData() + hecho, bytes - hecho);
+        if (escritos <= 0)
+            return false;
+        hecho += escritos;
+    }
+    return true;
+}
+
+// The copy of both copy routines; `modo` says whether an existing destination is
+// replaced or refused. A refused destination that fails half-way is removed again: it
+// was no copy. The error text is the system's.
+bool copiarEn(const QString& source, const QString& destination, QIODevice::OpenMode modo, QString& error)
+{
+    QFile origen(source);
+    QFile destino(destination);
+    if (!origen.open(QIODevice::ReadOnly)) {
+        error = origen.errorString();
+        return false;
+    }
+    // Unbuffered: a failing write reports the system's cause at once.
+    if (!destino.open(QIODevice::WriteOnly | QIODevice::Unbuffered | modo)) {
+        error = destino.errorString();
+        return false;
+    }
+    const auto fallo = [&](const QString& texto) {
+        error = texto;
+        if (modo & QIODevice::NewOnly)
+            destino.remove();
+        return false;
+    };
+    // The odd leading part first, then whole pairs of blocks, as the file has always been copied.
+    const qint64 largo = origen.size();
+    bool copiado = copiarTramo(origen, destino, largo % BloqueDoble);
+    for (qint64 i = 0; copiado && i < (largo / BloqueDoble) * 2; ++i)
+        copiado = copiarTramo(origen, destino, Bloque);
+    // What was written must reach the disk before the copy counts as made.
+    if (!copiado || !destino.flush()) {
+        return fallo(destino.error() != QFileDevice::NoError ? destino.errorString()
+                     : origen.error() != QFileDevice::NoError ? origen.errorString()
+                                                               : QStringLiteral("el origen se leyó incompleto"));
+    }
+    if (::fsync(destino.handle()) != 0)
+        return fallo(qt_error_string(errno));
+    destino.close();
+    if (destino.error() != QFileDevice::NoError)
+        return fallo(destino.errorString());
+    return true;
 }
 }  // namespace
 
@@ -32,47 +78,12 @@ bool CopiarArchivo(const QString& source, const QString& destination)
 {
     if (!ExisteArchivo(source))
         return false;
-    QFile origen(source);
-    QFile destino(destination);
-    if (!origen.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    // The odd leading part first, then whole pairs of blocks, as the file has always been copied.
-    const qint64 largo = origen.size();
-    if (!copiarTramo(origen, destino, largo % BloqueDoble))
-        return false;
-    for (qint64 i = 0; i < (largo / BloqueDoble) * 2; ++i) {
-        if (!copiarTramo(origen, destino, Bloque))
-            return false;
-    }
-    // What was written must reach the disk before the copy counts as made.
-    if (!destino.flush())
-        return false;
-    destino.close();
-    return destino.error() == QFileDevice::NoError;
+    QString error;
+    return copiarEn(source, destination, QIODevice::Truncate, error);
 }
 
-void GuardaTestigoRecepcion(const QString& path, const QString& tag, QString& folder)
+bool CopiarANuevo(const QString& source, const QString& destination, QString& error)
 {
-    Pasos paso = Pasos::omitir();
-    QString nombreArchivo;
-    QString carpetaCopia;
-    QString base;
-    QString carpetaDia;
-    paso([&] {
-        QString carpeta, nombre, extension;
-        Utiles::PartesRuta(path, carpeta, nombre, extension);
-        nombreArchivo = nombre + QLatin1Char('.') + extension;
-    });
-    paso([&] {
-        const QDateTime momento = ahora();
-        base = Utiles::AgregarSeparador(ProgramFolder::path()) + QStringLiteral("TESTIGO");
-        carpetaDia = base + QLatin1Char('/') + momento.toString(QStringLiteral("yyyyMMdd"));
-        carpetaCopia = carpetaDia + QLatin1Char('/') + momento.toString(QStringLiteral("HHmm")) + QLatin1Char('-') + tag;
-    });
-    QDir().mkdir(base);
-    QDir().mkdir(carpetaDia);
-    QDir().mkdir(carpetaCopia);
-    paso([&] { CopiarArchivo(path, carpetaCopia + QLatin1Char('/') + nombreArchivo); });
-    folder = carpetaCopia;
+    return copiarEn(source, destination, QIODevice::NewOnly, error);
 }
 }  // namespace ModGlobal

@@ -52,7 +52,19 @@ QVariant FormatoNumero(const QString& numero, const QVariant& decimales);
 QString LimpiarTexto(const QVariant& texto);
 bool ExisteArchivo(const QString& path);
 bool CopiarArchivo(const QString& source, const QString& destination);
+// Copies into a file that must not exist yet, flushed to disk; false with the system's error text.
+bool CopiarANuevo(const QString& source, const QString& destination, QString& error);
+// Dated copies under "TESTIGO/yyyymmdd/hhmm-tag": a copy folder that already holds a file
+// of the name is left alone and the copy goes to "hhmm-tag-2", "-3", ... beside it. The
+// copy counts only when its bytes equal the file's and it is flushed to disk with the
+// folders that name it. Every failure is passed over; folder receives the copy folder.
 void GuardaTestigoRecepcion(const QString& path, const QString& tag, QString& folder);
+// The same copy for callers that delete the file afterwards: true only when a flushed,
+// byte-identical copy exists (copia = its path); otherwise motivo says, in words for the
+// user, which path failed and the system's error, and no copy is left.
+bool GuardaTestigoVerificado(const QString& ruta, const QString& etiqueta, QString& copia, QString& motivo);
+// The copy step of the dated copies (CopiarANuevo); tests replace it.
+extern bool (*copiarTestigo)(const QString& source, const QString& destination, QString& error);
 
 // Window icon and toolbar style; end of the run.
 void AsignarIcono(QWidget* window);

@@ -282,6 +282,21 @@ void TestConexion::sinPassword_data()
     QTest::newRow("empty password") << "UId=u;Pwd=;X=1" << "UId=u;Pwd=****;X=1";
     QTest::newRow("a longer name is not a password") << "UserPassword=x;" << "UserPassword=x;";
     QTest::newRow("no password") << "Server=S;" << "Server=S;";
+    // Only the value of the password key is masked, never the same letters elsewhere.
+    QTest::newRow("short password") << "Server=ta;Database =ta_db;UId=ta;Pwd=ta;" << "Server=ta;Database =ta_db;UId=ta;Pwd=****;";
+    QTest::newRow("one-letter password") << "Server=e;UId=e;Pwd=e;Extended=e" << "Server=e;UId=e;Pwd=****;Extended=e";
+    QTest::newRow("pwd") << "pwd=e;" << "pwd=****;";
+    QTest::newRow("PWD") << "PWD=e;" << "PWD=****;";
+    QTest::newRow("Password") << "Password=e;" << "Password=****;";
+    QTest::newRow("PASSWORD") << "PASSWORD=e;" << "PASSWORD=****;";
+    QTest::newRow("pAsSwOrD") << "pAsSwOrD=e;" << "pAsSwOrD=****;";
+    QTest::newRow("blanks around =") << "UId=u;  Pwd  =  ta  ;X=1" << "UId=u;  Pwd  =****;X=1";
+    QTest::newRow("last piece without ;") << "Data Source=D;User Id=u;Password=ta" << "Data Source=D;User Id=u;Password=****";
+    QTest::newRow("a string quoted in a message") << "Login failed (Provider=P;UId=u;Pwd=ta;Server=S)"
+                                                  << "Login failed (Provider=P;UId=u;Pwd=****;Server=S)";
+    QTest::newRow("message with the letters ta") << "no such table: ta_usuarios" << "no such table: ta_usuarios";
+    QTest::newRow("message with the letter e") << "Invalid object name 'entregas'." << "Invalid object name 'entregas'.";
+    QTest::newRow("the word password in a message") << "password expired for user e" << "password expired for user e";
 }
 
 void TestConexion::sinPassword()

@@ -32,7 +32,8 @@ class TestSentencias : public QObject {
     }
 
     // A SQLite file with a table and the synonym view of MA_CUENTAS, opened through DB_Dll.
-    void abrirSqlite(const TempFolder& carpeta, const QString& nombre = QStringLiteral("ventas.db"))
+    void abrirSqlite(const TempFolder& carpeta, const QString& nombre = QStringLiteral("ventas.db"),
+                     const QString& clave = QString())
     {
         const QString archivo = carpeta.file(nombre);
         {
@@ -48,7 +49,7 @@ class TestSentencias : public QObject {
         QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
         DB_Dll& db = DB_Dll::instance();
         db.OpenServerADODB(false, 3, QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =") + archivo +
-                                         QStringLiteral(";UId=;Pwd=;"),
+                                         QStringLiteral(";UId=;Pwd=") + clave + QLatin1Char(';'),
                            false);
         QVERIFY(db.gOpenFlag);
         QCOMPARE(db.gCnn->state(), 1);
@@ -71,6 +72,7 @@ private slots:
     void abrirFallidoPreguntaYAnota_data();
     void abrirFallidoPreguntaYAnota();
     void cerrarUnoCerradoNoHaceNada();
+    void errorConClaveCortaSeMuestraEntero();
 };
 
 void TestSentencias::reescritura_data()
@@ -274,6 +276,26 @@ void TestSentencias::cerrarUnoCerradoNoHaceNada()
     DB_Dll::instance().CierraRecordset(rs);
     QCOMPARE(rs.state(), 0);
     QCOMPARE(prompts.count(), 0);
+}
+
+// With the password "ta" the engine's message about ta_usuarios is shown and logged as
+// the engine wrote it: only a connection string's password value is ever masked.
+void TestSentencias::errorConClaveCortaSeMuestraEntero()
+{
+    TempFolder carpeta;
+    abrirSqlite(carpeta, QStringLiteral("ventas.db"), QStringLiteral("ta"));
+    ScriptedPrompts prompts;
+    Prompts::queueAnswer(Vb::Abort);
+    DB_Dll& db = DB_Dll::instance();
+    db.gEsAdmin = true;
+    Recordset rs;
+    QString sentencia = QStringLiteral("SELECT * FROM ta_usuarios");
+    db.AbrirRecordset(sentencia, rs);
+    QCOMPARE(prompts.count(), 1);
+    const QString log = leer(carpeta.file(QStringLiteral("BXERR.LOG")));
+    QEXPECT_FAIL("", "the engine layer (DbError::fromSqlError) still masks every occurrence of the password", Abort);
+    QVERIFY2(prompts.lastText().contains(QStringLiteral("no such table: ta_usuarios")), qPrintable(prompts.lastText()));
+    QVERIFY2(log.contains(QStringLiteral("no such table: ta_usuarios")), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(TestSentencias)

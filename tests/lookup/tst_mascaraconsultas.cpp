@@ -5,7 +5,9 @@
 #include "Def_QConsulta.h"
 #include "Lib_ClsCons3.h"
 #include "MascaraConsultas.h"
+#include "MontajeTmpfs.h"
 #include "TempFolder.h"
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -24,6 +26,13 @@ void escribir(const QString& ruta, const QByteArray& bytes)
 }
 
 QByteArray relleno(const QByteArray& texto, int ancho) { return texto + QByteArray(ancho - texto.size(), ' '); }
+
+QByteArray registroPropio()
+{
+    return Def_QConsulta{QStringLiteral("PROPIA"), QStringLiteral("TA_PROPIA"), QStringLiteral("|A|B|"), {}}.registro();
+}
+
+QString titulo(const QByteArray& bytes, int n) { return Def_QConsulta::leer(bytes.mid(n * 1202, 1202)).Titulo.trimmed(); }
 }  // namespace
 
 class TestMascaraConsultas : public QObject {
@@ -156,6 +165,63 @@ private slots:
         PrepararConsultas(base.carpeta().path(), QStringLiteral("cadena"));
         QVERIFY(!QFile::exists(base.carpeta().file(QStringLiteral("consultas.bxd"))));
         QCOMPARE(leer(base.carpeta().file(QStringLiteral("CONSULTAS.BXD"))).size(), 8414);
+    }
+
+    // A file left empty or torn by an earlier failure is written again at start; the
+    // whole records it holds stay first. A file of whole records is left alone.
+    void arranqueReescribeUnArchivoIncompleto_data()
+    {
+        QTest::addColumn<QByteArray>("anterior");
+        QTest::addColumn<int>("registros");
+        QTest::addColumn<QString>("primero");
+        QTest::newRow("vacio") << QByteArray() << 7 << "ARTICULOS";
+        QTest::newRow("medio registro") << registroPropio().left(600) << 7 << "ARTICULOS";
+        QTest::newRow("uno y medio") << registroPropio() + registroPropio().left(1201) << 8 << "PROPIA";
+        QTest::newRow("entero, se respeta") << registroPropio() << 1 << "PROPIA";
+    }
+    void arranqueReescribeUnArchivoIncompleto()
+    {
+        QFETCH(QByteArray, anterior);
+        QFETCH(int, registros);
+        QFETCH(QString, primero);
+        BaseConsultas base;
+        base.abrir();
+        const QString ruta = base.carpeta().file(QStringLiteral("consultas.bxd"));
+        escribir(ruta, anterior);
+        PrepararConsultas(base.carpeta().path(), QStringLiteral("cadena"));
+        const QByteArray bytes = leer(ruta);
+        QCOMPARE(bytes.size(), registros * 1202);
+        QCOMPARE(titulo(bytes, 0), primero);
+        if (registros >= 7)  // the defaults follow the whole records kept
+            QCOMPARE(titulo(bytes, registros - 7), QStringLiteral("ARTICULOS"));
+        QCOMPARE(bytes.right(2), QByteArray("\r\n"));
+    }
+
+    // A disk that fills up while the file is written leaves the earlier file byte for
+    // byte and no half-written file beside it; with room again the next start writes it.
+    void discoLlenoConservaElArchivoAnterior()
+    {
+        BaseConsultas base;
+        base.abrir();
+        MontajeTmpfs disco(64 * 1024);
+        if (!disco.montado())
+            QSKIP(qPrintable(disco.error()));
+        const QString ruta = disco.path() + QStringLiteral("consultas.bxd");
+        const QByteArray anterior = registroPropio() + QByteArray(100, 'x');
+        escribir(ruta, anterior);
+        QVERIFY(disco.llenar(QStringLiteral("relleno")));
+
+        PrepararConsultas(disco.path(), QStringLiteral("cadena"));
+        QCOMPARE(leer(ruta), anterior);
+        QCOMPARE(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("consultas.bxd"), QStringLiteral("relleno")}));
+
+        QVERIFY(QFile::remove(disco.path() + QStringLiteral("relleno")));
+        PrepararConsultas(disco.path(), QStringLiteral("cadena"));
+        const QByteArray bytes = leer(ruta);
+        QCOMPARE(bytes.size(), 8 * 1202);
+        QCOMPARE(bytes.left(1202), registroPropio());
+        QCOMPARE(titulo(bytes, 1), QStringLiteral("ARTICULOS"));
     }
 
     // A program folder that cannot take the file (here a file stands where the folder

@@ -1,0 +1,123 @@
+#include "EnDisco.h"
+#include "ModGlobal.h"
+#include "ProgramFolder.h"
+#include "Utiles.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace ModGlobal {
+bool (*copiarTestigo)(const QString&, const QString&, QString&) = &CopiarANuevo;
+
+namespace {
+constexpr qint64 Trozo = 65536;
+
+struct Testigo {
+    QString carpeta;  // the copy folder chosen, also when the copy failed
+    QString copia;    // the copy, when made
+    QString motivo;   // why not, for the user
+};
+
+bool crearCarpeta(const QString& carpeta, QString& motivo)
+{
+    if (::mkdir(QFile::encodeName(carpeta).constData(), 0777) == 0)
+        return true;
+    const int error = errno;
+    if (error == EEXIST && QFileInfo(carpeta).isDir())
+        return true;
+    motivo = QStringLiteral("No se pudo crear la carpeta %1: %2").arg(carpeta, qt_error_string(error));
+    return false;
+}
+
+// The first of base, base-2, base-3 ... that holds no file of the name: an earlier copy
+// is never written over.
+QString carpetaLibre(const QString& base, const QString& archivo)
+{
+    for (int n = 1;; ++n) {
+        const QString carpeta = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        const QFileInfo info(carpeta);
+        if (!info.exists() || (info.isDir() && !QFileInfo::exists(carpeta + QLatin1Char('/') + archivo)))
+            return carpeta;
+    }
+}
+
+// Empty when both files hold the same bytes; otherwise why they do not.
+QString diferencia(const QString& ruta, const QString& copia)
+{
+    QFile original(ruta);
+    QFile copiado(copia);
+    if (!original.open(QIODevice::ReadOnly))
+        return QStringLiteral("No se pudo releer %1: %2").arg(ruta, original.errorString());
+    if (!copiado.open(QIODevice::ReadOnly))
+        return QStringLiteral("No se pudo releer la copia %1: %2").arg(copia, copiado.errorString());
+    for (;;) {
+        const QByteArray a = original.read(Trozo);
+        const QByteArray b = copiado.read(Trozo);
+        if (original.error() != QFileDevice::NoError)
+            return QStringLiteral("No se pudo releer %1: %2").arg(ruta, original.errorString());
+        if (copiado.error() != QFileDevice::NoError)
+            return QStringLiteral("No se pudo releer la copia %1: %2").arg(copia, copiado.errorString());
+        if (a != b)
+            return QStringLiteral("La copia %1 no es igual al archivo %2").arg(copia, ruta);
+        if (a.isEmpty())
+            return QString();
+    }
+}
+
+// Copies, compares and flushes; a copy that fails any of these is removed again.
+// The copy step removes a copy it could not finish.
+Testigo guardar(const QString& ruta, const QString& etiqueta)
+{
+    Testigo t;
+    QString carpetaOrigen, nombre, extension;
+    Utiles::PartesRuta(ruta, carpetaOrigen, nombre, extension);
+    const QString archivo = nombre + QLatin1Char('.') + extension;
+    const QDateTime momento = ahora();
+    const QString programa = Utiles::AgregarSeparador(ProgramFolder::path());
+    const QString base = programa + QStringLiteral("TESTIGO");
+    const QString dia = base + QLatin1Char('/') + momento.toString(QStringLiteral("yyyyMMdd"));
+    t.carpeta = carpetaLibre(dia + QLatin1Char('/') + momento.toString(QStringLiteral("HHmm")) + QLatin1Char('-') + etiqueta,
+                             archivo);
+    if (!crearCarpeta(base, t.motivo) || !crearCarpeta(dia, t.motivo) || !crearCarpeta(t.carpeta, t.motivo))
+        return t;
+
+    const QString copia = t.carpeta + QLatin1Char('/') + archivo;
+    QString error;
+    if (!copiarTestigo(ruta, copia, error)) {
+        t.motivo = QStringLiteral("No se pudo copiar %1 en %2: %3").arg(ruta, copia, error);
+        QDir().rmdir(t.carpeta);  // only when nothing else is in it
+        return t;
+    }
+    t.motivo = diferencia(ruta, copia);
+    // The copy's data, then each folder entry down to it, so that none is lost in a power cut.
+    for (const QString& asentado : {copia, t.carpeta, dia, base, programa}) {
+        if (!t.motivo.isEmpty())
+            break;
+        if (!EnDisco::asentar(asentado, error))
+            t.motivo = QStringLiteral("No se pudo asentar en disco %1: %2").arg(asentado, error);
+    }
+    if (t.motivo.isEmpty()) {
+        t.copia = copia;
+    } else {
+        QFile::remove(copia);
+        QDir().rmdir(t.carpeta);
+    }
+    return t;
+}
+}  // namespace
+
+void GuardaTestigoRecepcion(const QString& path, const QString& tag, QString& folder)
+{
+    folder = guardar(path, tag).carpeta;
+}
+
+bool GuardaTestigoVerificado(const QString& ruta, const QString& etiqueta, QString& copia, QString& motivo)
+{
+    const Testigo t = guardar(ruta, etiqueta);
+    copia = t.copia;
+    motivo = t.motivo;
+    return motivo.isEmpty();
+}
+}  // namespace ModGlobal
