@@ -38,13 +38,13 @@ void FrmQUVA::UtilBrix1_Comando(const QString& comando)
 
 void FrmQUVA::GrabarEntregas()
 {
-    QList<GrabacionEntregas::Comprobante> tildados;
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+    auto tildado = [this](int i) -> std::optional<GrabacionEntregas::Comprobante> {
         const QTreeWidgetItem* fila = ListView1->topLevelItem(i);
-        if (fila->checkState(0) == Qt::Checked)
-            tildados.append({fila->text(0).trimmed(), fila->text(1).trimmed()});
-    }
-    GrabacionEntregas::GrabarEntregas(tildados, [this](const AppError& e) {
+        if (fila->checkState(0) != Qt::Checked)
+            return std::nullopt;
+        return GrabacionEntregas::Comprobante{fila->text(0).trimmed(), fila->text(1).trimmed()};
+    };
+    GrabacionEntregas::GrabarEntregas(ListView1->topLevelItemCount(), tildado, [this](const AppError& e) {
         Utiles::Restablecer(0, QString());
         ErrorGrabacion = true;
         return complementos.tratarErrorGrabacion

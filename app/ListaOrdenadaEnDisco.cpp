@@ -23,8 +23,8 @@ void ListaOrdenadaEnDisco::agregar(const QString& clave, const QString& linea)
 
 void ListaOrdenadaEnDisco::volcar(const std::function<void(const QString& linea)>& escribir)
 {
-    for (auto& [clave, grupo] : m_grupos) {
-        Q_UNUSED(clave);
+    for (auto& entrada : m_grupos) {
+        QTemporaryFile* grupo = entrada.second.get();
         grupo->flush();
         grupo->seek(0);
         while (!grupo->atEnd()) {

@@ -3,7 +3,7 @@
 // main column, letter case ignored, equal texts keeping the order of the statement),
 // without holding its rows: each row goes to a temporary file of its type code, and
 // the files are read back one after another in the order of their codes.
-#include <QMap>
+#include <map>
 #include <QString>
 #include <QTemporaryFile>
 #include <functional>
@@ -17,5 +17,5 @@ public:
     void volcar(const std::function<void(const QString& linea)>& escribir);
 
 private:
-    QMap<QString, std::unique_ptr<QTemporaryFile>> m_grupos;
+    std::map<QString, std::unique_ptr<QTemporaryFile>> m_grupos;  // ordered by the folded code
 };

@@ -1,9 +1,10 @@
 #include "ArchivoAparte.h"
 #include "AppError.h"
-#include "Disco.h"
+#include "EnDisco.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 
 ArchivoAparte::~ArchivoAparte()
@@ -64,16 +65,20 @@ void ArchivoAparte::colocar()
     if (!m_archivo.isOpen())
         return;
     QString motivo;
-    if (!m_archivo.flush() || !Disco::sincronizar(m_archivo, motivo)) {
+    if (!m_archivo.flush() || !EnDisco::asentar(m_archivo.fileName(), motivo)) {
         motivo = motivo.isEmpty() ? m_archivo.errorString() : motivo;
         descartar();
         fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + motivo);
     }
     m_archivo.close();
-    if (!Disco::reemplazar(m_archivo.fileName(), m_final, motivo)) {
+    // rename() replaces the final file in one step, which QFile::rename does not.
+    if (std::rename(QFile::encodeName(m_archivo.fileName()).constData(), QFile::encodeName(m_final).constData()) != 0) {
+        motivo = qt_error_string(errno);
         QFile::remove(m_archivo.fileName());
         fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + motivo);
     }
+    if (!EnDisco::asentar(QFileInfo(m_final).absolutePath(), motivo))
+        fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + motivo);
 }
 
 void ArchivoAparte::descartar()

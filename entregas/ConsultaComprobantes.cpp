@@ -26,6 +26,7 @@ struct ConsultaComprobantes::Corrida {
     Recordset rs;
     std::optional<TransaccionPasada> transaccion;
     bool terminada = false;
+    bool escritorCerrado = false;  // closed once, by the run or when it ends early
 
     explicit Corrida(ConsultaComprobantes& consulta)
         : c(consulta), pasos([](const AppError& e) {
@@ -41,7 +42,7 @@ struct ConsultaComprobantes::Corrida {
     {
         Pasos omitir = Pasos::omitir();
         omitir([this] { c.m_destino.mostrarHastaAhora(); });
-        if (c.m_escritor)
+        if (c.m_escritor && !escritorCerrado)
             omitir([this] { c.m_escritor->cerrar(); });
         omitir([this] { rs.close(); });
         omitir([this] { transaccion.reset(); });
@@ -77,8 +78,12 @@ struct ConsultaComprobantes::Corrida {
         }
         if (!paso([] { Progreso::CerrarProgreso(); }))
             return false;
-        if (generando && !paso([this] { c.m_escritor->cerrar(); }))
-            return false;
+        if (generando) {
+            const bool cerrado = paso([this] { c.m_escritor->cerrar(); });
+            escritorCerrado = true;
+            if (!cerrado)
+                return false;
+        }
         if (!paso([this] {
                 if (ModGlobal::Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty())
                     totales.usarBultosDeLineas();

@@ -10,6 +10,13 @@ namespace GrabacionEntregas {
 Resultado GrabarEntregas(const QList<Comprobante>& comprobantes,
                          const std::function<int(const AppError&)>& tratarError)
 {
+    return GrabarEntregas(
+        comprobantes.size(), [&](int i) { return std::optional<Comprobante>(comprobantes[i]); }, tratarError);
+}
+
+Resultado GrabarEntregas(int filas, const std::function<std::optional<Comprobante>(int i)>& fila,
+                         const std::function<int(const AppError&)>& tratarError)
+{
     Resultado r;
     std::optional<TransaccionPasada> transaccion;
     Pasos paso([&](const AppError& e) {
@@ -19,13 +26,16 @@ Resultado GrabarEntregas(const QList<Comprobante>& comprobantes,
         return tratarError(e);
     });
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    for (const Comprobante& c : comprobantes) {
+    for (int i = 0; i < filas; ++i) {
         const bool seguir = paso([&] {
+            const std::optional<Comprobante> c = fila(i);
+            if (!c)
+                return;
             if (!transaccion)
                 transaccion.emplace();
             QString sql = QStringLiteral("update v_mv_cpte set fechaentrega = '") + hoy
-                + QStringLiteral("' where tc = '") + SqlText::quote(c.tc) + QStringLiteral("' and idcomprobante = '")
-                + SqlText::quote(c.idComprobante) + QStringLiteral("'");
+                + QStringLiteral("' where tc = '") + SqlText::quote(c->tc) + QStringLiteral("' and idcomprobante = '")
+                + SqlText::quote(c->idComprobante) + QStringLiteral("'");
             long filas = 0;
             DB_Dll::instance().EjecutaConsultaSQL(sql, filas);
             ++r.fechados;

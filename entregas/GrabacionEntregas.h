@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace GrabacionEntregas {
 struct Comprobante {
@@ -19,6 +20,11 @@ struct Resultado {
     bool abandonado = false;
 };
 
+// filas: how many rows there are; fila(i): the voucher of row i when it is to be recorded,
+// none when it is not. Reading a row is part of its step: a failure there goes to the
+// error treatment like a failed statement.
+Resultado GrabarEntregas(int filas, const std::function<std::optional<Comprobante>(int i)>& fila,
+                         const std::function<int(const AppError&)>& tratarError);
 Resultado GrabarEntregas(const QList<Comprobante>& comprobantes,
                          const std::function<int(const AppError&)>& tratarError);
 }  // namespace GrabacionEntregas

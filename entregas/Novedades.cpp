@@ -1,7 +1,7 @@
 #include "Novedades.h"
 #include "DB_Dll.h"
 #include "DefClientePalm.h"
-#include "Disco.h"
+#include "EnDisco.h"
 #include "FixedRecordFile.h"
 #include "IntercambioArchivos.h"
 #include "ModGlobal.h"
@@ -219,7 +219,7 @@ bool Novedades::guardarYBorrar(const QString& archivo, const QString& vendedor)
         return false;
     }
     QString error;
-    if (!QFile::remove(archivo) || !Disco::sincronizarCarpeta(QFileInfo(archivo).absolutePath(), error)) {
+    if (!QFile::remove(archivo) || !EnDisco::asentar(QFileInfo(archivo).absolutePath(), error)) {
         Prompts::MsgBox(QStringLiteral("No se pudo borrar ") + QDir::toNativeSeparators(archivo)
                             + QStringLiteral(" después de guardar su copia en ") + QDir::toNativeSeparators(copia)
                             + QStringLiteral(". Se leerá otra vez en la próxima lectura."),

@@ -290,12 +290,15 @@ void TstNovedades::copiaFallidaConservaElArchivo()
     // A file where the TESTIGO folder should be: no copy can be made.
     IntercambioPrueba::escribir(m_base->tmp().file(QStringLiteral("TESTIGO")), "no es una carpeta");
     IntercambioPrueba::escribir(resultados1(), registro("FA", "0001-00000001", "E"));
+    m_prompts->answers({Vb::OK});
     const Novedades::Resumen r = importar();
     QCOMPARE(fechaEntrega(1), QStringLiteral("2024-03-16 09:15:00"));
     QVERIFY(QFile::exists(resultados1()));
     QCOMPARE(r.guardados, 0L);
     QCOMPARE(r.conservados, 1L);
-    QCOMPARE(m_prompts->count(), 0);
+    // The file that stays is said: the user must know the results were not put away.
+    QCOMPARE(m_prompts->count(), 1);
+    QVERIFY2(m_prompts->lastText().contains(QStringLiteral("queda en su carpeta")), qPrintable(m_prompts->lastText()));
 }
 
 void TstNovedades::carpetaCompartida()
