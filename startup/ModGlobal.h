@@ -27,9 +27,9 @@ extern QDateTime (*ahora)();
 
 // Start of the run: command line, connection, settings. commandLine holds the
 // @Name=value; parameters (the program's arguments joined with blanks). Shows the
-// access dialog (frmAcceso, set as DB_Dll::dialogoAcceso when that is unset) when no
-// server is given. Returns false when no open connection was obtained (the caller
-// then ends the program at once, without a message).
+// access dialog (frmAcceso, set as DB_Dll::dialogoAcceso when that is unset; see
+// PartesVentana.h) when no server is given. Returns false when no open connection was
+// obtained (the caller then ends the program at once, without a message).
 bool IniciarSistema(const QString& commandLine);
 // The value of one @Name=value; parameter of a command line ("" when absent).
 QString ParametroLinea(const QString& commandLine, const QString& name);
@@ -54,7 +54,7 @@ bool ExisteArchivo(const QString& path);
 bool CopiarArchivo(const QString& source, const QString& destination);
 void GuardaTestigoRecepcion(const QString& path, const QString& tag, QString& folder);
 
-// Window icon and toolbar style; end of the run.
+// Window icon and toolbar style (in the window library); end of the run.
 void AsignarIcono(QWidget* window);
 void FinalizarSistema();
 void RegistrarEgreso();
