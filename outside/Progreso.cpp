@@ -1,7 +1,6 @@
 #include "Progreso.h"
-#include "ProgresoVentana.h"
 #include "Prompts.h"
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
@@ -18,8 +17,9 @@ struct Estado {
     QElapsedTimer ultimaAtencion;
     int pasos = 0;
     bool cancelPedido = false;
-    QPointer<ProgresoVentana> ventana;
+    QPointer<QObject> ventana;
     std::function<bool(int)> hook;
+    Ventana partes;
 };
 
 Estado& estado()
@@ -30,7 +30,8 @@ Estado& estado()
 
 bool conVentana()
 {
-    return Prompts::mode() != Prompts::Mode::Batch && qobject_cast<QApplication*>(QCoreApplication::instance());
+    return Prompts::mode() != Prompts::Mode::Batch && estado().partes.crear && QCoreApplication::instance()
+        && QCoreApplication::instance()->inherits("QApplication");
 }
 
 // Shows what was set and lets the window answer the user.
@@ -65,14 +66,9 @@ void MostrarProgreso(const QString& message, bool cancelable)
     e.pasos = 0;
     if (!conVentana())
         return;
-    if (!e.ventana) {
-        e.ventana = new ProgresoVentana(QApplication::activeWindow());
-        QObject::connect(e.ventana, &ProgresoVentana::cancelacionPedida, [] { estado().cancelPedido = true; });
-    }
-    e.ventana->setMensaje(message);
-    e.ventana->setDetalle(QString());
-    e.ventana->setCancelable(cancelable);
-    e.ventana->show();
+    if (!e.ventana)
+        e.ventana = e.partes.crear([] { estado().cancelPedido = true; });
+    e.partes.mostrar(e.ventana, message, cancelable);
     atender();
 }
 
@@ -83,7 +79,7 @@ bool AvanzarProgreso(bool& cancel, const QString& t1, const QString& t2, const Q
     if (e.hook && e.hook(e.pasos))
         e.cancelPedido = true;
     if (e.abierto && e.ventana) {
-        e.ventana->setDetalle(detalle(t1, t2, t3));
+        e.partes.detalle(e.ventana, detalle(t1, t2, t3));
         if (!e.ultimaAtencion.isValid() || e.ultimaAtencion.elapsed() >= IntervaloMs)
             atender();
     }
@@ -91,7 +87,7 @@ bool AvanzarProgreso(bool& cancel, const QString& t1, const QString& t2, const Q
     if (cancel) {
         e.cancelPedido = false;
         if (e.ventana)
-            e.ventana->rearmar();
+            e.partes.rearmar(e.ventana);
     }
     return cancel;
 }
@@ -114,5 +110,6 @@ qint64 Transcurrido()
 }
 
 void setCancelHook(std::function<bool(int step)> hook) { estado().hook = std::move(hook); }
+void setVentana(Ventana partes) { estado().partes = std::move(partes); }
 
 }  // namespace Progreso

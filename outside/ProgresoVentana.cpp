@@ -1,4 +1,6 @@
 #include "ProgresoVentana.h"
+#include "Progreso.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,3 +70,29 @@ void ProgresoVentana::pedir()
     m_cancelar->setText(QStringLiteral("Cancelando..."));
     emit cancelacionPedida();
 }
+
+namespace {
+ProgresoVentana* comoVentana(QObject* ventana) { return static_cast<ProgresoVentana*>(ventana); }
+
+const struct Registro {
+    Registro()
+    {
+        Progreso::setVentana({
+            [](std::function<void()> alCancelar) -> QObject* {
+                auto* ventana = new ProgresoVentana(QApplication::activeWindow());
+                QObject::connect(ventana, &ProgresoVentana::cancelacionPedida, std::move(alCancelar));
+                return ventana;
+            },
+            [](QObject* ventana, const QString& message, bool cancelable) {
+                ProgresoVentana* v = comoVentana(ventana);
+                v->setMensaje(message);
+                v->setDetalle(QString());
+                v->setCancelable(cancelable);
+                v->show();
+            },
+            [](QObject* ventana, const QString& texts) { comoVentana(ventana)->setDetalle(texts); },
+            [](QObject* ventana) { comoVentana(ventana)->rearmar(); },
+        });
+    }
+} registro;
+}  // namespace

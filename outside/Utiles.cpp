@@ -1,16 +1,9 @@
 #include "Utiles.h"
-#include "Entorno.h"
 #include "Progreso.h"
 #include "Prompts.h"
 #include "VbText.h"
-#include <QApplication>
-#include <QCalendarWidget>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTime>
-#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
@@ -51,36 +44,10 @@ QChar rotar(QChar c, int amount)
     return QChar(33 + ((code - 33 + amount) % 94 + 94) % 94);
 }
 
-std::function<std::optional<QDate>()>& fechaScripted()
+std::function<void()>& parteVentanas()
 {
-    static std::function<std::optional<QDate>()> answer;
-    return answer;
-}
-
-bool hayPantalla() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-
-std::optional<QDate> dialogoFecha(QWidget* parent, const QDate& inicial)
-{
-    QDialog dialog(parent ? parent : QApplication::activeWindow());
-    dialog.setObjectName(QStringLiteral("ElegirFecha"));
-    dialog.setWindowTitle(QStringLiteral("Elegir Fecha"));
-    auto* calendar = new QCalendarWidget(&dialog);
-    calendar->setObjectName(QStringLiteral("calendario"));
-    calendar->setGridVisible(true);
-    calendar->setSelectedDate(inicial);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(calendar);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    // A double click or Enter on a day picks it, as in any date picker.
-    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return calendar->selectedDate();
+    static std::function<void()> parte;
+    return parte;
 }
 
 }  // namespace
@@ -232,22 +199,6 @@ QString DecodificarClave(const QString& stored)
     return result;
 }
 
-QString ElegirFecha(QWidget* parent, const QString& initial)
-{
-    const QDateTime dada = VbText::parseDate(initial);
-    const QDate inicial = dada.isValid() ? dada.date() : QDate::currentDate();
-    std::optional<QDate> elegida;
-    if (fechaScripted())
-        elegida = fechaScripted()();
-    else if (Prompts::mode() != Prompts::Mode::Batch && hayPantalla())
-        elegida = dialogoFecha(parent, inicial);
-    if (!elegida || !elegida->isValid())
-        return QString();
-    return elegida->toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-void setFechaScriptedAnswer(std::function<std::optional<QDate>()> answer) { fechaScripted() = std::move(answer); }
-
 QString TextoEstado()
 {
     const qint64 segundos = std::max<qint64>(Progreso::Transcurrido(), 0) / 1000;
@@ -273,30 +224,15 @@ int MostrarError(const AppError& error, int buttons, const QString& routine)
     return Vb::Abort;
 }
 
-// Brings the window within its screen, so that it never opens out of reach.
-void PrepararVentana(QWidget* window, int) { Entorno::AjustarVentana(window); }
-
-// Brings a window that has just opened to the front.
-void AlAbrirVentana(QWidget* window, const QString&)
-{
-    if (window && window->isVisible()) {
-        window->raise();
-        window->activateWindow();
-    }
-}
-
-// Nothing to do when a window closes: no window state is kept between runs.
-void AlCerrarVentana(QWidget*, const QString&) {}
-
-// Called after a failure: takes back any wait cursor the interrupted routine had set,
-// so that the user is not left with an hourglass. Gives back the value unchanged.
+// Called after a failure: takes back what the interrupted routine had left on the
+// windows (the window library's part: the wait cursor). Gives back the value unchanged.
 QVariant Restablecer(int, const QVariant& value)
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    }
+    if (parteVentanas())
+        parteVentanas()();
     return value;
 }
+
+void setRestablecerVentanas(std::function<void()> parte) { parteVentanas() = std::move(parte); }
 
 }  // namespace Utiles

@@ -73,8 +73,12 @@ QString TextoEstado();  // for the progress display: the time since it was opene
 int MostrarError(const AppError& error, int buttons = -1, const QString& routine = QString());
 
 // Window hooks called at fixed points of the windows' lives; nothing relies on them.
+// In the window library (UtilesVentana).
 void PrepararVentana(QWidget* window, int flag);
 void AlAbrirVentana(QWidget* window, const QString& text);
 void AlCerrarVentana(QWidget* window, const QString& text);
+// After a failure: takes back what the routine left on the windows through the part the
+// window library sets (UtilesVentana: the wait cursor); gives back the value unchanged.
 QVariant Restablecer(int number, const QVariant& value = QVariant());
+void setRestablecerVentanas(std::function<void()> parte);
 }  // namespace Utiles

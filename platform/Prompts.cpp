@@ -1,9 +1,6 @@
 #include "Prompts.h"
 #include "AppError.h"
-#include <QApplication>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace Prompts {
@@ -18,65 +15,13 @@ struct State {
     int unanswered = 0;
     bool ignoreErrors = false;
     bool errorShown = false;
+    Presenter presenter;
 };
 
 State& state()
 {
     static State s;
     return s;
-}
-
-QString answerText(int answer)
-{
-    switch (answer) {
-    case Vb::OK: return QStringLiteral("Aceptar");
-    case Vb::Cancel: return QStringLiteral("Cancelar");
-    case Vb::Abort: return QStringLiteral("Anular");
-    case Vb::Retry: return QStringLiteral("Reintentar");
-    case Vb::Ignore: return QStringLiteral("Omitir");
-    case Vb::Yes: return QStringLiteral("Sí");
-    case Vb::No: return QStringLiteral("No");
-    }
-    return QString();
-}
-
-QMessageBox::StandardButton standardButton(int answer)
-{
-    switch (answer) {
-    case Vb::Cancel: return QMessageBox::Cancel;
-    case Vb::Abort: return QMessageBox::Abort;
-    case Vb::Retry: return QMessageBox::Retry;
-    case Vb::Ignore: return QMessageBox::Ignore;
-    case Vb::Yes: return QMessageBox::Yes;
-    case Vb::No: return QMessageBox::No;
-    default: return QMessageBox::Ok;
-    }
-}
-
-QMessageBox::Icon messageIcon(int icon)
-{
-    switch (icon) {
-    case Vb::Critical: return QMessageBox::Critical;
-    case Vb::Question: return QMessageBox::Question;
-    case Vb::Exclamation: return QMessageBox::Warning;
-    case Vb::Information: return QMessageBox::Information;
-    }
-    return QMessageBox::NoIcon;
-}
-
-// What Escape and the close box answer. An error dialog has no Cancel: Escape means
-// "get me out of here", so it abandons the routine (Abort) rather than retrying or
-// carrying on past the failure. A Yes/No question without Cancel answers No.
-int escapeAnswer(int buttons)
-{
-    switch (buttons) {
-    case Vb::OKCancel:
-    case Vb::YesNoCancel:
-    case Vb::RetryCancel: return Vb::Cancel;
-    case Vb::AbortRetryIgnore: return Vb::Abort;
-    case Vb::YesNo: return Vb::No;
-    }
-    return Vb::OK;
 }
 
 int batchAnswer(int buttons)
@@ -89,10 +34,10 @@ int batchAnswer(int buttons)
     return escapeAnswer(buttons);
 }
 
-// VB texts break lines with CR or CR LF; Qt's labels break only on LF.
-QString displayText(QString text)
+// Boxes need a widget application: a console run (QCoreApplication) prints them instead.
+bool widgetApplication()
 {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return QCoreApplication::instance() && QCoreApplication::instance()->inherits("QApplication");
 }
 
 void printToStderr(const Shown& s)
@@ -113,39 +58,6 @@ void printToStderr(const Shown& s)
     std::fflush(stderr);
     // VB's invalid procedure call: a number no routine of the program treats specially.
     throw AppError(ErrNum::InvalidCall, message, QStringLiteral("Prompts"));
-}
-
-int guiMsgBox(const Shown& s, int style)
-{
-    QMessageBox box(messageIcon(s.icon), s.title, displayText(s.text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);  // database messages may hold '<' and '&'
-    const QList<int> answers = answersFor(s.buttons);
-    QList<QPushButton*> buttons;
-    for (int a : answers) {
-        QPushButton* b = box.addButton(standardButton(a));
-        b->setText(answerText(a));
-        buttons.append(b);
-    }
-    const int defaultIndex = (style & 0x300) >> 8;
-    if (defaultIndex < buttons.size())
-        box.setDefaultButton(buttons.at(defaultIndex));
-    const int escape = escapeAnswer(s.buttons);
-    box.setEscapeButton(buttons.at(answers.indexOf(escape)));
-    box.exec();
-    const int clicked = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
-    return clicked >= 0 ? answers.at(clicked) : escape;
-}
-
-QString guiInputBox(const Shown& s)
-{
-    QInputDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(s.title);
-    dialog.setLabelText(displayText(s.text));
-    dialog.setTextValue(s.defaultText);
-    dialog.setOkButtonText(answerText(Vb::OK));
-    dialog.setCancelButtonText(answerText(Vb::Cancel));
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 int scriptedMsgBox(const Shown& s)
@@ -181,6 +93,29 @@ void setMode(Mode mode) { state().mode = mode; }
 Mode mode() { return state().mode; }
 QString defaultTitle() { return QStringLiteral("Ruvanto"); }
 
+// What Escape and the close box answer. An error dialog has no Cancel: Escape means
+// "get me out of here", so it abandons the routine (Abort) rather than retrying or
+// carrying on past the failure. A Yes/No question without Cancel answers No.
+int escapeAnswer(int buttons)
+{
+    switch (buttons) {
+    case Vb::OKCancel:
+    case Vb::YesNoCancel:
+    case Vb::RetryCancel: return Vb::Cancel;
+    case Vb::AbortRetryIgnore: return Vb::Abort;
+    case Vb::YesNo: return Vb::No;
+    }
+    return Vb::OK;
+}
+
+// VB texts break lines with CR or CR LF; Qt's labels break only on LF.
+QString displayText(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+void setPresenter(Presenter presenter) { state().presenter = std::move(presenter); }
+
 QList<int> answersFor(int buttons)
 {
     switch (buttons) {
@@ -207,7 +142,10 @@ int MsgBox(const QString& text, int style, const QString& title)
     if (s.icon == Vb::Critical || s.buttons == Vb::AbortRetryIgnore)
         st.errorShown = true;
     switch (st.mode) {
-    case Mode::Gui: return guiMsgBox(s, style);
+    case Mode::Gui:
+        if (st.presenter.msgBox && widgetApplication())
+            return st.presenter.msgBox(s, style);
+        [[fallthrough]];
     case Mode::Batch:
         printToStderr(s);
         s.answer = batchAnswer(s.buttons);
@@ -228,7 +166,10 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     s.defaultText = defaultText;
     State& st = state();
     switch (st.mode) {
-    case Mode::Gui: return guiInputBox(s);
+    case Mode::Gui:
+        if (st.presenter.inputBox && widgetApplication())
+            return st.presenter.inputBox(s);
+        [[fallthrough]];
     case Mode::Batch:
         printToStderr(s);
         s.reply = defaultText;

@@ -4,7 +4,9 @@
 // 4 Yes+No, 5 Retry+Cancel; icons 16 critical, 32 question, 48 exclamation, 64 information;
 // 256 / 512 make the second / third button the default one.
 // Answers: 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No.
-//   Gui      QMessageBox / QInputDialog with Spanish button texts.
+//   Gui      QMessageBox / QInputDialog with Spanish button texts, shown by the presenter
+//            the window library (PromptsVentana) registers; without it, or without a
+//            QApplication, the box is printed and answered as in batch mode.
 //   Scripted tests queue the answers and read back every prompt shown; a prompt
 //            without a queued answer fails loudly (AppError, and the log says so).
 //   Batch    the prompt is printed to stderr as "title: text"; error dialogs
@@ -48,6 +50,17 @@ QString InputBox(const QString& prompt, const QString& title = QString(), const 
 
 // The answer codes a box of these buttons (style & 7) can give, in the order shown.
 QList<int> answersFor(int buttons);
+// What Escape and the close box answer for a box of these buttons.
+int escapeAnswer(int buttons);
+// The text as shown: VB's CR and CR LF line breaks become LF.
+QString displayText(QString text);
+
+// Gui mode: the windows that show the boxes.
+struct Presenter {
+    std::function<int(const Shown&, int style)> msgBox;  // the answer clicked
+    std::function<QString(const Shown&)> inputBox;       // the text; empty when cancelled
+};
+void setPresenter(Presenter presenter);
 
 // Scripted mode.
 void queueAnswer(int answer);

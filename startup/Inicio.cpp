@@ -2,11 +2,10 @@
 #include "DB_Dll.h"
 #include "Entorno.h"
 #include "Ini.h"
-#include "MotorReportes.h"
+#include "PartesVentana.h"
 #include "ProgramFolder.h"
 #include "TextoVb.h"
 #include "Utiles.h"
-#include "frmAcceso.h"
 
 namespace ModGlobal {
 namespace {
@@ -55,7 +54,7 @@ bool IniciarSistema(const QString& commandLine)
         db.gServidor = NombreServidor(server);
 
         if (!db.dialogoAcceso)
-            db.dialogoAcceso = &frmAcceso::PedirDatos;
+            db.dialogoAcceso = partesVentana().dialogoAcceso;
         db.OpenServerADODB(TextoVb::Trim(server).isEmpty(), CursorCliente, connString, true);
         // Without an open connection nothing else can work: the caller ends the run.
         if (!conexionAbierta(db))
@@ -65,7 +64,8 @@ bool IniciarSistema(const QString& commandLine)
         db.gCnn->setIsolationLevel(LecturaNoConfirmada);
         gCadenaDSN = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario
             + QStringLiteral("; PWD=") + db.gUserPassWord;
-        MotorReportes::instance().CarpetaReportes(folder);
+        if (partesVentana().carpetaReportes)
+            partesVentana().carpetaReportes(folder);
         if (prepararConsultas)
             prepararConsultas(folder, db.gConnString);
         if (!db.gDBName.isEmpty())

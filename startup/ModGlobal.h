@@ -27,9 +27,9 @@ extern QDateTime (*ahora)();
 
 // Start of the run: command line, connection, settings. commandLine holds the
 // @Name=value; parameters (the program's arguments joined with blanks). Shows the
-// access dialog (frmAcceso, set as DB_Dll::dialogoAcceso when that is unset) when no
-// server is given. Returns false when no open connection was obtained (the caller
-// then ends the program at once, without a message).
+// access dialog (frmAcceso, set as DB_Dll::dialogoAcceso when that is unset; see
+// PartesVentana.h) when no server is given. Returns false when no open connection was
+// obtained (the caller then ends the program at once, without a message).
 bool IniciarSistema(const QString& commandLine);
 // The value of one @Name=value; parameter of a command line ("" when absent).
 QString ParametroLinea(const QString& commandLine, const QString& name);
@@ -66,7 +66,7 @@ bool GuardaTestigoVerificado(const QString& ruta, const QString& etiqueta, QStri
 // The copy step of the dated copies (CopiarANuevo); tests replace it.
 extern bool (*copiarTestigo)(const QString& source, const QString& destination, QString& error);
 
-// Window icon and toolbar style; end of the run.
+// Window icon and toolbar style (in the window library); end of the run.
 void AsignarIcono(QWidget* window);
 void FinalizarSistema();
 void RegistrarEgreso();
