@@ -1,4 +1,5 @@
 #include "DB_Dll.h"
+#include "ConnectionString.h"
 #include <QRegularExpression>
 
 namespace {
@@ -48,8 +49,5 @@ void DB_Dll::registrar(const QString& sentencia)
 
 QString DB_Dll::sinPassword(const QString& connString)
 {
-    static const QRegularExpression clave(QStringLiteral(R"((\b(?:pwd|password)\s*=)[^;]*)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    QString s = connString;
-    return s.replace(clave, QStringLiteral("\\1****"));
+    return ConnectionString::sinPassword(connString);
 }

@@ -59,7 +59,6 @@ void Connection::open(const QString& connectionString)
     closeDatabase();
     m_connString = connectionString;
     const DbTarget target = DbProvider::resolve(connectionString);
-    m_password = target.password;
     if (!target.ok)
         throw fail(target.error);
     if (!QSqlDatabase::isDriverAvailable(target.qtDriver)) {
@@ -240,7 +239,7 @@ QString Connection::adaptSql(const QString& sql) const { return SqlDialect(m_eng
 
 AppError Connection::fail(const QSqlError& error, const QString& source)
 {
-    return fail(DbError::fromSqlError(m_engine, error, source, m_password));
+    return fail(DbError::fromSqlError(m_engine, error, source));
 }
 
 AppError Connection::fail(const ErrorItem& item)

@@ -80,7 +80,6 @@ private:
     void requireOpen(const QString& source) const;
     void applySessionSettings();
     void run(const QString& statement);
-    QString m_password;  // kept out of every error description
     DbSchema m_schema;
     std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
 };

@@ -1,4 +1,5 @@
 #include "ConnectionString.h"
+#include <QRegularExpression>
 
 namespace {
 QString foldName(const QString& name) { return name.simplified().toCaseFolded(); }
@@ -28,4 +29,12 @@ QString ConnectionString::value(const QStringList& names) const
             return it.value();
     }
     return QString();
+}
+
+QString ConnectionString::sinPassword(const QString& text)
+{
+    static const QRegularExpression clave(QStringLiteral(R"((\b(?:pwd|password)\s*=)[^;]*)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString s = text;
+    return s.replace(clave, QStringLiteral("\\1****"));
 }

@@ -1,4 +1,5 @@
 #include "DbError.h"
+#include "ConnectionString.h"
 #include "AppError.h"
 
 namespace {
@@ -135,7 +136,7 @@ bool looksLikeSqlState(const QString& s)
 
 namespace DbError {
 
-ErrorItem fromSqlError(Engine engine, const QSqlError& error, const QString& source, const QString& secret)
+ErrorItem fromSqlError(Engine engine, const QSqlError& error, const QString& source)
 {
     const QString nativeText = error.nativeErrorCode().trimmed();
     bool numeric = false;
@@ -146,8 +147,8 @@ ErrorItem fromSqlError(Engine engine, const QSqlError& error, const QString& sou
     QString description = withoutTags(error.databaseText());
     if (description.isEmpty())
         description = error.driverText().trimmed();
-    if (!secret.isEmpty())
-        description.replace(secret, QStringLiteral("****"));
+    // A driver may quote the connection string it was given.
+    description = ConnectionString::sinPassword(description);
 
     Kind kind = Kind::Other;
     bool known = false;

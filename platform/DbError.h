@@ -19,5 +19,5 @@ constexpr long RowNotLocated = static_cast<int32_t>(0x80040E38u);  // row cannot
 
 namespace DbError {
 // The entry for an engine error. `secret` (the password) never appears in the description.
-ErrorItem fromSqlError(Engine engine, const QSqlError& error, const QString& source, const QString& secret);
+ErrorItem fromSqlError(Engine engine, const QSqlError& error, const QString& source);
 }  // namespace DbError

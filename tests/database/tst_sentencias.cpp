@@ -293,7 +293,6 @@ void TestSentencias::errorConClaveCortaSeMuestraEntero()
     db.AbrirRecordset(sentencia, rs);
     QCOMPARE(prompts.count(), 1);
     const QString log = leer(carpeta.file(QStringLiteral("BXERR.LOG")));
-    QEXPECT_FAIL("", "the engine layer (DbError::fromSqlError) still masks every occurrence of the password", Abort);
     QVERIFY2(prompts.lastText().contains(QStringLiteral("no such table: ta_usuarios")), qPrintable(prompts.lastText()));
     QVERIFY2(log.contains(QStringLiteral("no such table: ta_usuarios")), qPrintable(log));
 }

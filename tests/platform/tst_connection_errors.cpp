@@ -75,7 +75,7 @@ void TestConnectionErrors::mapsErrors()
     QFETCH(long, nativeError);
     QFETCH(QString, sqlState);
     const QSqlError error(QStringLiteral("driver text"), text, static_cast<QSqlError::ErrorType>(type), nativeCode);
-    const ErrorItem item = DbError::fromSqlError(engine, error, QStringLiteral("ADODB.Connection"), QString());
+    const ErrorItem item = DbError::fromSqlError(engine, error, QStringLiteral("ADODB.Connection"));
     QCOMPARE(item.number, number);
     QCOMPARE(item.nativeError, nativeError);
     QCOMPARE(item.sqlState, sqlState);
