@@ -2,6 +2,7 @@
 // ruvanto COMANDO ...                a batch command (see ComandosLote.h)
 // ruvanto demo [CARPETA] [options]   the demo database and folders
 // ruvanto simular-palm CARPETA ...   a handheld's results file for the demo (SimuladorPalm.h)
+// ruvanto --help | -h                the usage of all of them (UsoRuvanto.h)
 #include "AplicacionRuvanto.h"
 #include "ComandosLote.h"
 #include "DemoCommand.h"
@@ -10,6 +11,7 @@
 #include "ModGlobal.h"
 #include "Prompts.h"
 #include "SimuladorPalm.h"
+#include "UsoRuvanto.h"
 #include <QTextStream>
 #include <cstdio>
 
@@ -18,6 +20,16 @@ int main(int argc, char** argv)
     const QString primera = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool demo = primera == QLatin1String("demo");
     const bool simulador = primera == QLatin1String("simular-palm");
+    // The usage and a wrong option are answered before any display is needed.
+    if (!demo && !simulador) {
+        QStringList palabras;
+        for (int i = 1; i < argc; ++i)
+            palabras << QString::fromLocal8Bit(argv[i]);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        if (const std::optional<int> estado = UsoRuvanto::atender(palabras, out, err))
+            return *estado;
+    }
     const bool lote = demo || simulador || ComandosLote::esComando(primera);
     // Batch commands need no display.
     if (lote)
