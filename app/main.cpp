@@ -2,6 +2,7 @@
 // ruvanto COMANDO ...                a batch command (see ComandosLote.h)
 // ruvanto demo [CARPETA] [options]   the demo database and folders
 // ruvanto simular-palm CARPETA ...   a handheld's results file for the demo (SimuladorPalm.h)
+// ruvanto --help | -h                the usage of all of them (UsoRuvanto.h)
 #include "AplicacionRuvanto.h"
 #include "ComandosLote.h"
 #include "DemoCommand.h"
@@ -10,6 +11,7 @@
 #include "ModGlobal.h"
 #include "Prompts.h"
 #include "SimuladorPalm.h"
+#include "UsoRuvanto.h"
 #include <QGuiApplication>
 #include <QTextStream>
 #include <memory>
@@ -26,6 +28,8 @@ int lote(int argc, char** argv, const QString& primera)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // Qt's own texts (a driver's messages) in Spanish too.
+    AplicacionRuvanto::cargarTraducciones();
     const QStringList palabras = QCoreApplication::arguments().mid(1);
     Prompts::setMode(Prompts::Mode::Batch);
     if (primera == QLatin1String("demo"))
@@ -43,6 +47,16 @@ int lote(int argc, char** argv, const QString& primera)
 int main(int argc, char** argv)
 {
     const QString primera = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    // The usage and a wrong option are answered before any display is needed.
+    if (primera != QLatin1String("demo") && primera != QLatin1String("simular-palm")) {
+        QStringList palabras;
+        for (int i = 1; i < argc; ++i)
+            palabras << QString::fromLocal8Bit(argv[i]);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        if (const std::optional<int> estado = UsoRuvanto::atender(palabras, out, err))
+            return *estado;
+    }
     if (primera == QLatin1String("demo") || primera == QLatin1String("simular-palm") || ComandosLote::esComando(primera))
         return lote(argc, argv, primera);
 

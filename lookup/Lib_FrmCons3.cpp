@@ -2,6 +2,7 @@
 #include "Lib_FrmCons3.h"
 #include "AnchosConsulta.h"
 #include "ColorStock.h"
+#include "ComparacionTextos.h"
 #include "DB_Dll.h"
 #include "MascaraConsultas.h"
 #include "ModGlobal.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cmath>
@@ -34,20 +37,35 @@ std::function<void(Lib_FrmCons3&)>& alMostrarse()
 constexpr int Tw = Lib_FrmCons3::TwipsPorPixel;
 constexpr int AnchoMaximoColumna = 60;  // characters
 constexpr int MaximoScroll = 32700;
+constexpr int LetrasBusqueda = 6;          // a search box always leaves room to type this many digits
+constexpr int RolNumerica = Qt::UserRole;  // header data: the column holds numbers
 
 int px(double twips) { return int(twips / Tw); }
 double twips(int pixeles) { return double(pixeles) * Tw; }
 
+// The width of a search box with room to type a few letters, its arrow and frame added.
+int anchoMinimoBusqueda(const QComboBox* caja)
+{
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(caja);
+    opcion.editable = true;
+    const QFontMetrics letras = caja->fontMetrics();
+    const QSize texto(letras.horizontalAdvance(QString(LetrasBusqueda, QLatin1Char('0'))), letras.height());
+    return caja->style()->sizeFromContents(QStyle::CT_ComboBox, &opcion, texto, caja).width();
+}
+
 int errorLoad(const AppError& e) { return Utiles::MostrarError(e, -1, QStringLiteral("FORM_LOAD")); }
 
-// A row sorts by the text of the sorted column without regard to case, as the list of
-// the original did.
+// A row sorts by the sorted column in the order a Spanish reader expects; a column of
+// numbers by value.
 class FilaConsulta : public QTreeWidgetItem {
 public:
     bool operator<(const QTreeWidgetItem& otra) const override
     {
-        const int columna = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return text(columna).compare(otra.text(columna), Qt::CaseInsensitive) < 0;
+        const QTreeWidget* lista = treeWidget();
+        const int columna = lista ? lista->sortColumn() : 0;
+        const bool numerica = lista && lista->headerItem()->data(columna, RolNumerica).toBool();
+        return ComparacionTextos::comparar(text(columna), otra.text(columna), numerica) < 0;
     }
 };
 }  // namespace
@@ -69,6 +87,10 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsClickable(true);
+    // The room of the sort mark is kept from the start, so that a header click never cuts a
+    // title; no mark shows until the list is sorted.
+    ListView1->header()->setSortIndicatorShown(true);
+    ListView1->header()->setSortIndicator(-1, Qt::AscendingOrder);
     ListView1->installEventFilter(this);
     crearBusqueda(0);
 
@@ -125,6 +147,7 @@ QComboBox* Lib_FrmCons3::crearBusqueda(int indice)
     caja->setEditable(true);
     caja->setInsertPolicy(QComboBox::NoInsert);
     caja->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
+    caja->setMinimumWidth(anchoMinimoBusqueda(caja));
     caja->installEventFilter(this);
     caja->lineEdit()->installEventFilter(this);
     connect(caja, &QComboBox::editTextChanged, this, [this, indice] { CmbSearch_Change(indice); });
@@ -196,6 +219,7 @@ void Lib_FrmCons3::Encolumnar(Recordset& rs)
         const int columnas = rs.fieldCount();
         QStringList titulos;
         QList<int> anchos;
+        QList<bool> numericas;
         for (int i = 0; i < columnas; ++i) {
             Field& campo = rs.field(i);
             const int caracteres = qMin(campo.definedSize(), AnchoMaximoColumna);
@@ -210,14 +234,17 @@ void Lib_FrmCons3::Encolumnar(Recordset& rs)
                 && nombre.at(6) >= QLatin1Char('1') && nombre.at(6) <= QLatin1Char('8'))
                 titulo = ModGlobal::Cfg(QStringLiteral("NOM_PCLASE") + nombre.at(6));
             titulos << titulo;
+            numericas << ComparacionTextos::esTipoNumerico(campo.type());
             anchos << fontMetrics().horizontalAdvance(QString(qMax(caracteres, 0), QLatin1Char('X')));
         }
         // Boxes of columns that a new statement no longer has stay out of sight.
         for (int i = columnas; i < CmbSearch.size(); ++i)
             CmbSearch[i]->setVisible(false);
         ListView1->setHeaderLabels(titulos);
-        for (int i = 0; i < anchos.size(); ++i)
+        for (int i = 0; i < anchos.size(); ++i) {
             ListView1->setColumnWidth(i, anchos[i]);
+            ListView1->headerItem()->setData(i, RolNumerica, numericas[i]);
+        }
     } catch (const AppError& e) {
         Prompts::MsgBox(e.description, Vb::OKOnly);
     }
@@ -319,9 +346,20 @@ void Lib_FrmCons3::aplicarAnchosGuardados()
     }
 }
 
+int Lib_FrmCons3::anchoMinimoColumna(int columna) const
+{
+    // The whole title, and a search box in which one can still type.
+    const int titulo = ListView1->header()->sectionSizeHint(columna);
+    const int caja = columna < CmbSearch.size() ? CmbSearch[columna]->minimumWidth() : 0;
+    // A box is 50 twips narrower than its column.
+    return qMax(titulo, caja + int(std::ceil(50.0 / Tw)));
+}
+
 void Lib_FrmCons3::CalcularAncho()
 {
     QHeaderView* cabecera = ListView1->header();
+    for (int i = 0; i < ListView1->columnCount(); ++i)
+        ListView1->setColumnWidth(i, qMax(ListView1->columnWidth(i), anchoMinimoColumna(i)));
     double total = 0;
     for (int i = 0; i < ListView1->columnCount(); ++i) {
         const double ancho = twips(ListView1->columnWidth(i));
@@ -342,7 +380,8 @@ void Lib_FrmCons3::CalcularAncho()
     const QScreen* pantalla = screen();
     const double anchoPantalla = pantalla ? twips(pantalla->availableGeometry().width()) : anchoLista + 360;
     const double anchoVentana = anchoLista + 360 >= anchoPantalla ? anchoPantalla - 480 : anchoLista + 280;
-    resize(px(anchoVentana), height());
+    // A list of few narrow columns still shows the buttons whole.
+    resize(qMax(px(anchoVentana), Frame1->width() + px(240)), height());
     Form_Resize();
 }
 
@@ -362,8 +401,8 @@ void Lib_FrmCons3::Form_Resize()
     picFields->setGeometry(picFields->x(), 0, qMax(0, px(ancho - 120)), qMax(0, px(altoPanel)));
     ListView1->setGeometry(0, arriba, qMax(0, px(ancho - 120 - 20)), qMax(0, px(altoPanel - altoMarco - 600)));
     Frame1->move((width() - Frame1->width()) / 2, qMax(0, px(alto - altoMarco - 420)));
-    HScroll1->setGeometry(0, qMax(0, px(altoPanel - twips(HScroll1->sizeHint().height()) - 120)),
-                          qMax(0, px(ancho - 120)), HScroll1->sizeHint().height());
+    // The scroll bar sits right under the list it moves.
+    HScroll1->setGeometry(0, ListView1->geometry().bottom() + 1, qMax(0, px(ancho - 120)), HScroll1->sizeHint().height());
     HScroll1->raise();
 }
 

@@ -105,6 +105,7 @@ private:
     void cambiarCantidad(QTreeWidgetItem* fila, int tecla, Qt::KeyboardModifiers modificadores);
     QTreeWidgetItem* filaElegida() const;
     QString celda(const QTreeWidgetItem* fila, int columna) const;  // columna from 1; "" when 0
+    int anchoMinimoColumna(int columna) const;                       // pixels
     void aplicarAnchosGuardados();
     QVariant colorFila(Recordset& rs) const;
     QString valorDevuelto(Recordset& rs) const;  // the row's CampoDevuelto, trimmed

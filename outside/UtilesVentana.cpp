@@ -1,5 +1,6 @@
 // The calendar and the window hooks: the utilities that need widgets.
 #include "Utiles.h"
+#include "IdiomaEspanol.h"
 #include "Entorno.h"
 #include "Prompts.h"
 #include "VbText.h"
@@ -28,6 +29,8 @@ std::optional<QDate> dialogoFecha(QWidget* parent, const QDate& inicial)
     dialog.setWindowTitle(QStringLiteral("Elegir Fecha"));
     auto* calendar = new QCalendarWidget(&dialog);
     calendar->setObjectName(QStringLiteral("calendario"));
+    // Month and day names in Spanish, whatever the machine's language.
+    calendar->setLocale(IdiomaEspanol::locale());
     calendar->setGridVisible(true);
     calendar->setSelectedDate(inicial);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);

@@ -8,9 +8,14 @@
 #include <QIcon>
 #include <QWidget>
 
+// The program's own icon lives in this library's resources, which a static library
+// registers only when asked.
+static void registrarIconos() { Q_INIT_RESOURCE(iconos); }
+
 namespace ModGlobal {
 void AsignarIcono(QWidget* window)
 {
+    registrarIconos();
     Pasos paso = Pasos::omitir();
     QString nombre;
     paso([&] {

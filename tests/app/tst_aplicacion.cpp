@@ -3,7 +3,11 @@
 #include "AplicacionRuvanto.h"
 #include "AppError.h"
 #include "ScriptedPrompts.h"
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 #include <stdexcept>
 
 namespace {
@@ -35,6 +39,7 @@ class TestAplicacion : public QObject {
 private slots:
     void fallaMostradaYElProgramaSigue_data();
     void fallaMostradaYElProgramaSigue();
+    void dialogosDeQtEnEspanol();
 };
 
 void TestAplicacion::fallaMostradaYElProgramaSigue_data()
@@ -67,6 +72,21 @@ void TestAplicacion::fallaMostradaYElProgramaSigue()
     QCOMPARE(objeto.vistos, 2);
     QCOMPARE(prompts.count(), 2);
     Prompts::resetErrorShown();
+}
+
+// The application object installs Qt's Spanish texts: the file picker's buttons read
+// in Spanish. Loading them again changes nothing.
+void TestAplicacion::dialogosDeQtEnEspanol()
+{
+    QVERIFY(AplicacionRuvanto::cargarTraducciones());
+    QVERIFY(AplicacionRuvanto::cargarTraducciones());
+    QCOMPARE(qApp->findChildren<QTranslator*>().size(), 1);
+    QFileDialog dialogo;
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    auto* botones = dialogo.findChild<QDialogButtonBox*>();
+    QVERIFY(botones);
+    QVERIFY(botones->button(QDialogButtonBox::Cancel));
+    QCOMPARE(botones->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
 }
 
 int main(int argc, char** argv)

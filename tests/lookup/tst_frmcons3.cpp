@@ -14,8 +14,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 const QString Clientes = QStringLiteral(
@@ -216,18 +218,18 @@ private slots:
     {
         QFile f(m_base->carpeta().file(QStringLiteral("CONSULTASLEN.BXD")));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("\"TA_OTRA\",\"15|15|\"\r\n\"ta_productos\",\"1500|3000|\"\r\n\"TA_PRODUCTOS\",\"750|\"\r\n");
+        f.write("\"TA_OTRA\",\"15|15|\"\r\n\"ta_productos\",\"1500|3000|\"\r\n\"TA_PRODUCTOS\",\"1650|\"\r\n");
         f.close();
         Lib_FrmCons3& d = abrir(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_PRODUCTOS"));
-        QCOMPARE(d.ListView1->columnWidth(0), 50);
+        QCOMPARE(d.ListView1->columnWidth(0), 110);
         QCOMPARE(d.ListView1->columnWidth(1), 200);
         // The search boxes sit over their columns, a little narrower.
-        QCOMPARE(d.CmbSearch[1]->x() - d.CmbSearch[0]->x(), 50);
+        QCOMPARE(d.CmbSearch[1]->x() - d.CmbSearch[0]->x(), 110);
         QCOMPARE(d.CmbSearch[1]->width(), (200 * 15 - 50) / 15);
-        // Columns of 3750 twips: the panel is 4110 wide, the scroll range (4110 + 480) * 0.6
+        // Columns of 4650 twips: the panel is 5010 wide, the scroll range (5010 + 480) * 0.6
         // and the window as wide as the list and 280 more.
-        QCOMPARE(d.HScroll1->maximum(), 2754);
-        QCOMPARE(d.width(), (4110 + 280) / 15);
+        QCOMPARE(d.HScroll1->maximum(), 3294);
+        QCOMPARE(d.width(), (5010 + 280) / 15);
         d.HScroll1->setValue(150);
         QCOMPARE(d.picFields->x(), -10);
         // Resizing keeps the buttons centred at the bottom and the list as wide as the window.
@@ -454,6 +456,93 @@ private slots:
         QCOMPARE(columna(d, 1), (QStringList{"C003", "C002", "C001"}));
         clic(0);
         QCOMPARE(columna(d, 0), (QStringList{"Garcia Hnos", "Rodas SRL", "Rodriguez SA"}));
+    }
+
+    // Letters decide before accents and case; a column of numbers sorts by value. The rows
+    // go in reversed, a header click sorts them rising, a second one falling.
+    void ordenEspanol_data()
+    {
+        QTest::addColumn<QVariantList>("valores");  // in the expected rising order
+        QTest::addColumn<QStringList>("textos");    // as the list shows them
+        QTest::addColumn<bool>("numerica");
+        const auto nombres = [](const QStringList& t) {
+            QTest::addRow("%s", qPrintable(t.join(QStringLiteral(" < "))))
+                << QVariantList(t.begin(), t.end()) << t << false;
+        };
+        nombres({"Álvarez", "Torres"});
+        nombres({"Sánchez", "Suárez"});
+        nombres({"María", "Martín"});
+        nombres({"ábaco", "Abeja"});
+        nombres({"Núñez", "Ñandú", "Oliva"});
+        nombres({"pereyra Luis", "Perez Juan"});
+        QTest::newRow("9 < 10") << QVariantList{9, 10} << QStringList{"9", "10"} << true;
+        QTest::newRow("-5 < 2") << QVariantList{-5, 2} << QStringList{"-5", "2"} << true;
+        QTest::newRow("2,5 < 10") << QVariantList{2.5, 10} << QStringList{dec("2", "5"), "10"} << true;
+        QTest::newRow("vacio < 1") << QVariantList{QVariant(), 1} << QStringList{"", "1"} << true;
+    }
+    void ordenEspanol()
+    {
+        QFETCH(QVariantList, valores);
+        QFETCH(QStringList, textos);
+        QFETCH(bool, numerica);
+        for (qsizetype i = valores.size() - 1; i >= 0; --i) {
+            m_base->ejecutar(numerica ? QStringLiteral("INSERT INTO TA_PRODUCTOS (PRECIO, DESCRIPCION) VALUES (?, 'x')")
+                                      : QStringLiteral("INSERT INTO TA_PRODUCTOS (DESCRIPCION, PRECIO) VALUES (?, 0)"),
+                             {valores[i]});
+        }
+        Lib_FrmCons3& d = abrir(numerica ? QStringLiteral("SELECT PRECIO, DESCRIPCION FROM TA_PRODUCTOS ORDER BY ID")
+                                         : QStringLiteral("SELECT DESCRIPCION, PRECIO FROM TA_PRODUCTOS ORDER BY ID"));
+        QStringList alReves = textos;
+        std::reverse(alReves.begin(), alReves.end());
+        QCOMPARE(columna(d, 0), alReves);
+        QHeaderView* cabecera = d.ListView1->header();
+        const QPoint titulo(cabecera->sectionViewportPosition(0) + 5, cabecera->height() / 2);
+        QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, Qt::NoModifier, titulo);
+        QCOMPARE(columna(d, 0), textos);
+        QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, Qt::NoModifier, titulo);
+        QCOMPARE(columna(d, 0), alReves);
+    }
+
+    // A narrow column (a seller code of four characters, a width saved smaller still) keeps
+    // its title whole and a search box one can type in; the scroll bar sits right under the
+    // list and the buttons fit the window.
+    void columnasAngostas_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QByteArray>("anchos");  // the widths file, empty for none
+        QTest::newRow("tamano definido") << QStringLiteral("SELECT IdVendedor, Nombre, IdZona FROM V_TA_VENDEDORES")
+                                         << QByteArray();
+        QTest::newRow("ancho guardado") << QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_PRODUCTOS")
+                                        << QByteArray("\"TA_PRODUCTOS\",\"150|30|\"\r\n");
+    }
+    void columnasAngostas()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QByteArray, anchos);
+        if (!anchos.isEmpty()) {
+            QFile f(m_base->carpeta().file(QStringLiteral("CONSULTASLEN.BXD")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(anchos);
+        }
+        Lib_FrmCons3& d = abrir(sql);
+        QHeaderView* cabecera = d.ListView1->header();
+        const int margen = cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+        for (int i = 0; i < d.ListView1->columnCount(); ++i) {
+            const QString titulo = d.ListView1->headerItem()->text(i);
+            QVERIFY2(d.ListView1->columnWidth(i) >= cabecera->fontMetrics().horizontalAdvance(titulo) + 2 * margen,
+                     qPrintable(titulo));
+            QComboBox* caja = d.CmbSearch[i];
+            QVERIFY2(caja->width() >= caja->minimumWidth(), qPrintable(titulo));
+            QVERIFY2(caja->lineEdit()->width() >= caja->fontMetrics().horizontalAdvance(QStringLiteral("000000")),
+                     qPrintable(titulo));
+            // Each box sits over its own column, within it.
+            const int columnaX = d.ListView1->x() + d.ListView1->frameWidth() + cabecera->sectionPosition(i);
+            QCOMPARE(caja->x(), columnaX);
+            QVERIFY2(caja->geometry().right() < columnaX + d.ListView1->columnWidth(i), qPrintable(titulo));
+        }
+        QCOMPARE(d.HScroll1->y(), d.ListView1->geometry().bottom() + 1);
+        // However narrow the list, the buttons show whole.
+        QVERIFY(d.Frame1->x() >= 0 && d.Frame1->geometry().right() < d.width());
     }
 
     void faltanteDeStock_data()

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 // Runs under a Spanish regional setting: the decimal separator is a comma, so the
 // readings of "." and "," both show.
@@ -44,6 +45,7 @@ private slots:
     void elegirFechaDialogOpensOnGivenDateAndAnswersPick();
     void elegirFechaDialogCancelGivesEmpty();
     void elegirFechaBatchShowsNothing();
+    void elegirFechaCalendarioEnEspanol();
     void restablecerTakesBackWaitCursor();
 };
 
@@ -435,6 +437,31 @@ void TestUtiles::elegirFechaBatchShowsNothing()
     Prompts::setMode(previous);
     QCOMPARE(result, QString());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The calendar names months and days in Spanish even where the program's default
+// language is another.
+void TestUtiles::elegirFechaCalendarioEnEspanol()
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QString mes;
+    QString lunes;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        auto* calendar = dialog->findChild<QCalendarWidget*>("calendario");
+        QVERIFY(calendar);
+        auto* boton = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+        QVERIFY(boton);
+        mes = boton->text();
+        lunes = calendar->locale().dayName(1, QLocale::LongFormat);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    Utiles::ElegirFecha(nullptr, "15/03/2004");
+    QLocale::setDefault(antes);
+    QCOMPARE(mes.toLower(), QStringLiteral("marzo"));
+    QCOMPARE(lunes.toLower(), QStringLiteral("lunes"));
 }
 
 void TestUtiles::restablecerTakesBackWaitCursor()

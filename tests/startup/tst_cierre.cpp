@@ -6,6 +6,7 @@
 #include "UtilBrix.h"
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QTest>
 #include <memory>
@@ -30,6 +31,7 @@ private slots:
     void asignarIconoBarras();
     void asignarIconoNoTocaLaVentanaMdi();
     void asignarIconoDesdeArchivo();
+    void asignarIconoPropio();
 
 private:
     void abrirBase();
@@ -131,6 +133,10 @@ void TstCierre::asignarIconoNoTocaLaVentanaMdi()
 void TstCierre::asignarIconoDesdeArchivo()
 {
     // Without the named resource the icon comes from "brixon.ico" in the current folder.
+    QFile ini(m_tmp->file(QStringLiteral("CN000pr.INI")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Iconos]\r\nIconoDelSistema=ICONOQUENOESTA\r\n");
+    ini.close();
     const QString antes = QDir::currentPath();
     QDir::setCurrent(m_tmp->path());
     QWidget sinArchivo;
@@ -145,6 +151,21 @@ void TstCierre::asignarIconoDesdeArchivo()
     QVERIFY(guardada);
     QVERIFY(!iconoSinArchivo);
     QVERIFY(!conArchivo.windowIcon().isNull());
+}
+
+void TstCierre::asignarIconoPropio()
+{
+    // No INI file and no "brixon.ico": the program's own icon "ICONBRIXON".
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(m_tmp->path());
+    QWidget ventana;
+    ModGlobal::AsignarIcono(&ventana);
+    QDir::setCurrent(antes);
+    QVERIFY(!QFile::exists(m_tmp->file(QStringLiteral("CN000pr.INI"))));
+    QVERIFY(!ventana.windowIcon().isNull());
+    const QImage propio = QIcon(QStringLiteral(":/ICONBRIXON")).pixmap(32).toImage();
+    QVERIFY(!propio.isNull());
+    QCOMPARE(ventana.windowIcon().pixmap(32).toImage(), propio);
 }
 
 QTEST_MAIN(TstCierre)

@@ -1,0 +1,18 @@
+#pragma once
+// The usage of the program and of every batch command, answered before any application
+// object exists, so that it needs no display.
+#include <QStringList>
+#include <optional>
+
+class QTextStream;
+
+namespace UsoRuvanto {
+// The usage text, one line per way of starting the program.
+QString texto();
+
+// palabras: the words after the program's name, not those of the demo commands, which
+// answer for their own options. "--help" or "-h" among them prints the usage to out: 0.
+// A word starting with "-" where the window takes only @-parameters prints the usage to
+// err: 2. Otherwise nullopt: the program goes on.
+std::optional<int> atender(const QStringList& palabras, QTextStream& out, QTextStream& err);
+}  // namespace UsoRuvanto
