@@ -129,6 +129,8 @@ void TestComandoConsultar::usoIncorrecto_data()
     QTest::newRow("order out of range") << (QStringList{"--orden", "4"} + base) << "--orden";
     QTest::newRow("option without its value") << (base + QStringList{"--fecha-desde"}) << "--fecha-desde";
     QTest::newRow("unknown voucher type") << (QStringList{"--tipos", "FA,ZZ"} + base) << "ZZ";
+    QTest::newRow("a date that does not exist") << (QStringList{"--fecha-desde", "31/02/2026"} + base) << "31/02/2026";
+    QTest::newRow("letters for a date") << (QStringList{"--fecha-hasta", "garbage"} + base) << "Fecha Hasta";
     QTest::newRow("no server: no connection") << QStringList{"--fecha-desde", "01/03/2004"} << "conexión";
 }
 
