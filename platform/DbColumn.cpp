@@ -105,7 +105,7 @@ void fromField(DbColumn& c, const QSqlField& f, Engine engine)
 [[noreturn]] QVariant wrongType()
 {
     throw AppError(ErrNum::DataConversion,
-                   QStringLiteral("Application uses a value of the wrong type for the current operation."),
+                   QStringLiteral("La aplicación usa un valor de tipo incorrecto para la operación actual."),
                    QStringLiteral("ADODB.Field"));
 }
 
@@ -123,6 +123,12 @@ QVariant asDateTime(const QVariant& v)
     return v;
 }
 }  // namespace
+
+bool DbColumn::holdsDates(const QString& declType)
+{
+    const QString d = declType.trimmed().toUpper();
+    return d.startsWith(QLatin1String("DATE")) || d.contains(QLatin1String("DATETIME")) || d.contains(QLatin1String("TIMESTAMP"));
+}
 
 DbColumn DbColumn::describe(const QSqlField& field, const QString& declType, Engine engine)
 {

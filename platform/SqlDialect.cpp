@@ -1,6 +1,10 @@
 #include "SqlDialect.h"
+#include "DbColumn.h"
 #include "DbDates.h"
+#include "DbLiteralTarget.h"
+#include "DbSchema.h"
 #include "DbSqlLexer.h"
+#include <optional>
 #include <vector>
 
 namespace {
@@ -77,6 +81,31 @@ QString readTopCount(QStringView sql, qsizetype pos, qsizetype* end)
     return count;
 }
 
+// Whether the column a literal goes to is declared with a type that holds no dates.
+bool goesToTextColumn(const DbLiteralTargets& targets, qsizetype literalStart, const SqlDialect::TableLookup& tables)
+{
+    const auto it = targets.byLiteral.constFind(literalStart);
+    if (it == targets.byLiteral.constEnd())
+        return false;
+    const DbLiteralTarget& target = it.value();
+    for (const QString& name : targets.tables) {
+        const DbTableInfo* info = tables(name);
+        if (!info)
+            continue;
+        QString decl;
+        if (target.position >= 0) {
+            if (target.position < info->columns.size())
+                decl = info->columns.at(target.position).declType;
+        } else if (info->hasColumn(target.column)) {
+            decl = info->declTypeOf(target.column);
+        } else {
+            continue;
+        }
+        return !decl.trimmed().isEmpty() && !DbColumn::holdsDates(decl);
+    }
+    return false;
+}
+
 bool followedByBracket(const DbSqlLexer& lx)
 {
     const DbSqlToken t = lx.peekSignificant();
@@ -105,6 +134,8 @@ QString SqlDialect::adapt(const QString& sql) const
         level.limit.clear();
     };
 
+    std::optional<DbLiteralTargets> targets;  // found only for a statement that holds a day-first date
+
     DbSqlLexer lx(sql);
     for (;;) {
         const DbSqlToken t = lx.next();
@@ -112,7 +143,13 @@ QString SqlDialect::adapt(const QString& sql) const
             break;
         switch (t.kind) {
         case DbSqlToken::Text: {
-            const QString iso = isoLiteral(t.text);
+            QString iso = isoLiteral(t.text);
+            if (!iso.isEmpty() && m_tables) {
+                if (!targets)
+                    targets = DbLiteralTargets::find(sql);
+                if (goesToTextColumn(*targets, t.start, m_tables))
+                    iso.clear();
+            }
             out += iso.isEmpty() ? t.text : QStringView(iso);
             break;
         }
