@@ -264,9 +264,11 @@ QString Connection::adaptSql(const QString& sql)
     const auto known = m_adapted.constFind(sql);
     if (known != m_adapted.constEnd())
         return known.value();
+    const QString adapted = dialect.adapt(sql);
+    if (adapted.constData() == sql.constData())
+        return adapted;  // nothing to rewrite: found again as fast as it would be in the cache
     if (m_adapted.size() >= kAdaptedKept)
         m_adapted.clear();
-    const QString adapted = dialect.adapt(sql);
     m_adapted.insert(sql, adapted);
     return adapted;
 }

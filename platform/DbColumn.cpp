@@ -1,6 +1,7 @@
 #include "DbColumn.h"
 #include "AppError.h"
 #include "DbDates.h"
+#include <QHash>
 
 namespace {
 // "VARCHAR(20)" -> 20; 0 when no size is declared.
@@ -133,11 +134,21 @@ bool DbColumn::holdsDates(const QString& declType)
 DbColumn DbColumn::describe(const QSqlField& field, const QString& declType, Engine engine)
 {
     DbColumn c;
-    c.name = field.name();
-    if (!declType.trimmed().isEmpty())
-        fromDecl(c, declType);
-    else
+    if (!declType.trimmed().isEmpty()) {
+        // A result set describes its columns on every open; the few declared types of a
+        // database are read once.
+        thread_local QHash<QString, DbColumn> byDecl;
+        auto it = byDecl.constFind(declType);
+        if (it == byDecl.constEnd()) {
+            DbColumn described;
+            fromDecl(described, declType);
+            it = byDecl.insert(declType, described);
+        }
+        c = it.value();
+    } else {
         fromField(c, field, engine);
+    }
+    c.name = field.name();
     return c;
 }
 

@@ -106,6 +106,32 @@ bool goesToTextColumn(const DbLiteralTargets& targets, qsizetype literalStart, c
     return false;
 }
 
+// Whether the statement holds anything the rewriting may change: most statements hold
+// none, and this look costs far less than reading them token by token.
+bool mayNeedRewriting(const QString& sql)
+{
+    static const char* const words[] = {"TOP", "ISNULL", "LEN", "TRAN", "N'"};
+    const auto upper = [](QChar c) { return c.unicode() >= 'a' && c.unicode() <= 'z' ? char(c.unicode() - 32) : char(c.unicode() < 128 ? c.unicode() : 0); };
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = upper(sql[i]);
+        if (c == '[' || c == '/')
+            return true;
+        if (c != 'T' && c != 'I' && c != 'L' && c != 'N')
+            continue;
+        for (const char* w : words) {
+            if (w[0] != c)
+                continue;
+            qsizetype k = 1;
+            while (w[k] && i + k < n && upper(sql[i + k]) == w[k])
+                ++k;
+            if (!w[k])
+                return true;
+        }
+    }
+    return false;
+}
+
 bool followedByBracket(const DbSqlLexer& lx)
 {
     const DbSqlToken t = lx.peekSignificant();
@@ -116,7 +142,7 @@ bool followedByBracket(const DbSqlLexer& lx)
 
 QString SqlDialect::adapt(const QString& sql) const
 {
-    if (!rewrites())
+    if (!rewrites() || !mayNeedRewriting(sql))
         return sql;
     const bool pg = m_engine == Engine::PostgreSQL;
     QString out;

@@ -214,8 +214,7 @@ void TstDemoSchema::sinonimoLeeSuTabla()
 void TstDemoSchema::claveDeClienteSeBuscaPorSuIndice()
 {
     const QString sentencia = BusquedaTabla::sentenciaDatos(QStringLiteral("ma_cuentasadic"), QStringLiteral(" AB1 "),
-                                                            QStringLiteral("Clave"), QStringLiteral("Codigo"), 8,
-                                                            QString(), true);
+                                                            QStringLiteral("Codigo"), 8, QString(), true);
     const QString enviada = SqlDialect(Engine::SQLite).adapt(sentencia);
     QVERIFY2(enviada.contains(QLatin1String("LTRIM(RTRIM(Codigo)) ='AB1'")), qPrintable(enviada));
     QVERIFY(ejecutar(QStringLiteral("INSERT INTO MA_CUENTASADIC (Codigo, Clave) VALUES (' AB1', 'K')")).isActive());
