@@ -174,10 +174,13 @@ CREATE VIEW SS_AC_CUENTAS_DIARIO_CCOSTO AS SELECT * FROM AC_CUENTASDIARIO_CCOSTO
 )sql";
 
 // The voucher statements find a voucher by type and number, and sum its lines per voucher.
+// The customer-key look-up compares LTRIM(RTRIM(Codigo)), which only an index on that
+// very expression serves (the form is valid on SQLite and PostgreSQL alike).
 const char* const kIndexes = R"sql(
 CREATE UNIQUE INDEX UX_V_MV_CPTE_TC_NUMERO ON V_MV_CPTE (Tc, IdComprobante);
 CREATE INDEX IX_V_MV_CPTE_VENDEDOR ON V_MV_CPTE (IdVendedor, Fecha);
 CREATE INDEX IX_V_MV_CPTEINSUMOS_TC_NUMERO ON V_mv_CpteInsumos (Tc, IdComprobante);
+CREATE INDEX IX_MA_CUENTASADIC_CODIGO_RECORTADO ON MA_CUENTASADIC (LTRIM(RTRIM(Codigo)));
 )sql";
 
 QStringList split(const char* script, const DemoSchema::Dialect& dialect)

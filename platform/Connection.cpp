@@ -3,6 +3,7 @@
 #include "DbProvider.h"
 #include "DbStatement.h"
 #include "SqlDialect.h"
+#include "SqlTrace.h"
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -11,6 +12,15 @@
 namespace {
 const QString kSource = QStringLiteral("ADODB.Connection");
 QAtomicInt g_connectionCounter;
+// Rewritten statements kept per connection; past this many the cache starts again, so
+// that a run of statements that each carry their own values cannot make it grow.
+constexpr qsizetype kAdaptedKept = 512;
+
+bool exec(QSqlQuery& q, const QString& statement)
+{
+    SqlTrace::record(statement);
+    return q.exec(statement);
+}
 
 Engine detectEngine(const QSqlDatabase& db)
 {
@@ -27,7 +37,7 @@ Engine detectEngine(const QSqlDatabase& db)
     }
     // Qt does not name SQLite behind ODBC; the engine answers for itself.
     QSqlQuery probe(db);
-    if (probe.exec(QStringLiteral("SELECT sqlite_version()")) && probe.next())
+    if (exec(probe, QStringLiteral("SELECT sqlite_version()")) && probe.next())
         return Engine::SQLite;
     return Engine::Other;
 }
@@ -63,7 +73,7 @@ void Connection::open(const QString& connectionString)
         throw fail(target.error);
     if (!QSqlDatabase::isDriverAvailable(target.qtDriver)) {
         ErrorItem item{DbErrNum::ProviderNotFound,
-                       QStringLiteral("The Qt SQL driver %1 is not installed.").arg(target.qtDriver), kSource,
+                       QStringLiteral("El controlador SQL de Qt %1 no está instalado.").arg(target.qtDriver), kSource,
                        QStringLiteral("IM002"), 0};
         throw fail(item);
     }
@@ -104,7 +114,8 @@ void Connection::closeDatabase()
     QSqlDatabase::removeDatabase(m_qtName);
     m_qtName.clear();
     m_engine = Engine::None;
-    m_schema.forget();
+    m_inTransaction = false;
+    invalidateSchema();
     m_life = std::make_shared<const int>(0);  // result sets opened before no longer reach it
 }
 
@@ -118,14 +129,14 @@ QSqlDatabase Connection::database() const
 void Connection::requireOpen(const QString& source) const
 {
     if (state() == 0)
-        throw AppError(ErrNum::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+        throw AppError(ErrNum::ObjectClosed, QStringLiteral("No se permite realizar esta operación si el objeto está cerrado."),
                        source);
 }
 
 void Connection::run(const QString& statement)
 {
     QSqlQuery q(database());
-    if (!q.exec(statement))
+    if (!exec(q, statement))
         throw fail(q.lastError(), kSource);
 }
 
@@ -186,24 +197,30 @@ void Connection::beginTrans()
 {
     requireOpen(kSource);
     QSqlDatabase db = database();
+    SqlTrace::record(QStringLiteral("BEGIN"));
     if (!db.transaction())
         throw fail(db.lastError(), kSource);
+    m_inTransaction = true;
 }
 
 void Connection::commitTrans()
 {
     requireOpen(kSource);
     QSqlDatabase db = database();
+    SqlTrace::record(QStringLiteral("COMMIT"));
     if (!db.commit())
         throw fail(db.lastError(), kSource);
+    m_inTransaction = false;
 }
 
 void Connection::rollbackTrans()
 {
     requireOpen(kSource);
     QSqlDatabase db = database();
+    SqlTrace::record(QStringLiteral("ROLLBACK"));
     if (!db.rollback())
         throw fail(db.lastError(), kSource);
+    m_inTransaction = false;
 }
 
 void Connection::execute(const QString& sql, long* recordsAffected, int options)
@@ -213,16 +230,16 @@ void Connection::execute(const QString& sql, long* recordsAffected, int options)
     const QString adapted = adaptSql(sql);
     const QStringList statements = m_engine == Engine::SQLite ? DbStatement::split(adapted) : QStringList{adapted};
     if (statements.isEmpty() || adapted.trimmed().isEmpty())
-        throw fail(ErrorItem{ErrNum::ErrorsInCommand, QStringLiteral("Command text was not set for the command object."),
+        throw fail(ErrorItem{ErrNum::ErrorsInCommand, QStringLiteral("No se estableció el texto del comando para el objeto de comando."),
                              kSource, QStringLiteral("42000"), 0});
     long total = 0;
     bool counted = false;
     for (const QString& statement : statements) {
         QSqlQuery q(database());
         q.setForwardOnly(true);
-        const bool ok = q.exec(statement);
+        const bool ok = exec(q, statement);
         if (changesSchema(statement))
-            m_schema.forget();
+            invalidateSchema();
         if (!ok)
             throw fail(q.lastError(), kSource);
         const int n = q.isSelect() ? -1 : q.numRowsAffected();
@@ -235,7 +252,31 @@ void Connection::execute(const QString& sql, long* recordsAffected, int options)
         *recordsAffected = counted ? total : -1;
 }
 
-QString Connection::adaptSql(const QString& sql) const { return SqlDialect(m_engine).adapt(sql); }
+QString Connection::adaptSql(const QString& sql)
+{
+    const SqlDialect dialect(m_engine, [this](const QString& name) -> const DbTableInfo* {
+        const DbTableInfo& info = m_schema.table(database(), m_engine, name);
+        return info.exists ? &info : nullptr;
+    });
+    if (!dialect.rewrites())
+        return sql;
+    const auto known = m_adapted.constFind(sql);
+    if (known != m_adapted.constEnd())
+        return known.value();
+    const QString adapted = dialect.adapt(sql);
+    if (adapted.constData() == sql.constData())
+        return adapted;  // nothing to rewrite: found again as fast as it would be in the cache
+    if (m_adapted.size() >= kAdaptedKept)
+        m_adapted.clear();
+    m_adapted.insert(sql, adapted);
+    return adapted;
+}
+
+void Connection::invalidateSchema()
+{
+    m_schema.forget();
+    m_adapted.clear();
+}
 
 AppError Connection::fail(const QSqlError& error, const QString& source)
 {

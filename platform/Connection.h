@@ -5,7 +5,9 @@
 //                                                             opens the SQLite file named by Database
 //   "Provider=OraOLEDB.Oracle.1;Data Source=D;User Id=U;Password=P;" -> ODBC, driver RUVANTO_ODBC_ORACLE
 // Statements are written in SQL Server's dialect; adaptSql() rewrites them for
-// the engine actually connected. Every engine failure replaces the content of
+// the engine actually connected, once per distinct text (the rewrites are kept per
+// connection and forgotten, with the schema facts, when this connection changes the
+// schema or invalidateSchema() is called). Every engine failure replaces the content of
 // errors() with its entry (as ADO's error collection does) and throws AppError.
 // The methods are virtual so that tests can record what a caller asks of a connection.
 #include "AppError.h"
@@ -14,6 +16,7 @@
 #include "ErrorCollection.h"
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -39,9 +42,12 @@ public:
     QString defaultDatabase() const { return m_defaultDatabase; }
     virtual void setDefaultDatabase(const QString& name);  // SQL Server: USE name
 
+    // On SQLite beginTrans() opens a deferred transaction: a pass of reads runs in one read
+    // transaction, and writes (also those of Recordset::update) wait for commitTrans().
     virtual void beginTrans();
     virtual void commitTrans();
     virtual void rollbackTrans();
+    bool inTransaction() const { return m_inTransaction; }
     // Runs a statement that returns no rows (a returned result is discarded). On SQLite
     // a script of several statements separated by ";" runs statement by statement and
     // recordsAffected is their sum; -1 when no statement reports a count.
@@ -53,9 +59,12 @@ public:
     Engine engine() const { return m_engine; }
     QSqlDatabase database() const;
     // The SQL Server statement as the connected engine must receive it.
-    QString adaptSql(const QString& sql) const;
+    QString adaptSql(const QString& sql);
     // Tables and views as the engine describes them (cached until a schema change).
     DbSchema& schema() { return m_schema; }
+    // Forgets the schema facts and the rewritten statements: for a schema changed by
+    // another connection or program.
+    void invalidateSchema();
 
     // Records an engine error in errors() and returns the exception to throw.
     AppError fail(const QSqlError& error, const QString& source);
@@ -81,5 +90,7 @@ private:
     void applySessionSettings();
     void run(const QString& statement);
     DbSchema m_schema;
+    QHash<QString, QString> m_adapted;  // statement as written -> as sent
+    bool m_inTransaction = false;
     std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
 };

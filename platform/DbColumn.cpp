@@ -1,6 +1,7 @@
 #include "DbColumn.h"
 #include "AppError.h"
 #include "DbDates.h"
+#include <QHash>
 
 namespace {
 // "VARCHAR(20)" -> 20; 0 when no size is declared.
@@ -105,7 +106,7 @@ void fromField(DbColumn& c, const QSqlField& f, Engine engine)
 [[noreturn]] QVariant wrongType()
 {
     throw AppError(ErrNum::DataConversion,
-                   QStringLiteral("Application uses a value of the wrong type for the current operation."),
+                   QStringLiteral("La aplicación usa un valor de tipo incorrecto para la operación actual."),
                    QStringLiteral("ADODB.Field"));
 }
 
@@ -124,14 +125,30 @@ QVariant asDateTime(const QVariant& v)
 }
 }  // namespace
 
+bool DbColumn::holdsDates(const QString& declType)
+{
+    const QString d = declType.trimmed().toUpper();
+    return d.startsWith(QLatin1String("DATE")) || d.contains(QLatin1String("DATETIME")) || d.contains(QLatin1String("TIMESTAMP"));
+}
+
 DbColumn DbColumn::describe(const QSqlField& field, const QString& declType, Engine engine)
 {
     DbColumn c;
-    c.name = field.name();
-    if (!declType.trimmed().isEmpty())
-        fromDecl(c, declType);
-    else
+    if (!declType.trimmed().isEmpty()) {
+        // A result set describes its columns on every open; the few declared types of a
+        // database are read once.
+        thread_local QHash<QString, DbColumn> byDecl;
+        auto it = byDecl.constFind(declType);
+        if (it == byDecl.constEnd()) {
+            DbColumn described;
+            fromDecl(described, declType);
+            it = byDecl.insert(declType, described);
+        }
+        c = it.value();
+    } else {
         fromField(c, field, engine);
+    }
+    c.name = field.name();
     return c;
 }
 

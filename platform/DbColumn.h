@@ -22,6 +22,9 @@ struct DbColumn {
     int definedSize = 0;
     DbValueKind kind = DbValueKind::Plain;
 
+    // Whether a declared type is one of the date types (DATE, DATETIME, TIMESTAMP...).
+    static bool holdsDates(const QString& declType);
+
     // From the engine's description; `declType` is SQLite's declared type when known.
     static DbColumn describe(const QSqlField& field, const QString& declType, Engine engine);
 

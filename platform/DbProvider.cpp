@@ -84,10 +84,10 @@ DbTarget resolve(const QString& connectionString)
         const QString database = cs.value({QStringLiteral("Database"), QStringLiteral("Initial Catalog")});
         if (server.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0) {
             if (database.isEmpty())
-                return failure(ErrNum::E_FAIL, QStringLiteral("No SQLite database file was named (Database is empty)."));
+                return failure(ErrNum::E_FAIL, QStringLiteral("No se indicó el archivo de la base de datos SQLite (Database está vacío)."));
             if (!QFileInfo(database).isFile())
                 return failure(ErrNum::E_FAIL,
-                               QStringLiteral("Cannot open database \"%1\": the file does not exist.").arg(database));
+                               QStringLiteral("No se puede abrir la base de datos \"%1\": el archivo no existe.").arg(database));
             DbTarget t;
             t.qtDriver = QStringLiteral("QSQLITE");
             t.databaseName = database;
@@ -107,15 +107,15 @@ DbTarget resolve(const QString& connectionString)
         const QString driver = envOr("RUVANTO_ODBC_ORACLE", QString());
         if (driver.isEmpty())
             return failure(DbErrNum::ProviderNotFound,
-                           QStringLiteral("No ODBC driver is configured for Oracle (set RUVANTO_ODBC_ORACLE)."));
+                           QStringLiteral("No hay un controlador ODBC configurado para Oracle (defina RUVANTO_ODBC_ORACLE)."));
         const QString source = cs.value({QStringLiteral("Data Source")});
         return odbc(driver,
                     {{QStringLiteral("DBQ"), source}, {QStringLiteral("UID"), user}, {QStringLiteral("PWD"), password}},
                     password);
     }
     return failure(DbErrNum::ProviderNotFound,
-                   provider.isEmpty() ? QStringLiteral("The connection string names no provider.")
-                                      : QStringLiteral("Provider cannot be found: \"%1\".").arg(provider));
+                   provider.isEmpty() ? QStringLiteral("La cadena de conexión no indica ningún proveedor.")
+                                      : QStringLiteral("No se encuentra el proveedor \"%1\".").arg(provider));
 }
 
 }  // namespace DbProvider

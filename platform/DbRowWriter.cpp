@@ -2,11 +2,19 @@
 #include "AppError.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "SqlTrace.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
 const QString kSource = QStringLiteral("ADODB.Recordset");
+
+// Prepares a statement as sent, tracing it.
+void prepare(QSqlQuery& q, const QString& statement)
+{
+    SqlTrace::record(statement);
+    q.prepare(statement);
+}
 
 QString placeholders(qsizetype n)
 {
@@ -79,19 +87,19 @@ void DbRowWriter::update(const QList<QVariant>& original, const QList<QVariant>&
     const QSqlDatabase db = m_conn.database();
 
     const ErrorItem notLocated{DbErrNum::RowNotLocated,
-                               QStringLiteral("Row cannot be located for updating. Some values may have been changed "
-                                              "since it was last read."),
+                               QStringLiteral("No se encuentra la fila para actualizarla. Algunos valores pueden haber "
+                                              "cambiado desde la última lectura."),
                                kSource, QStringLiteral("HY000"), 0};
     const ErrorItem tooMany{ErrNum::E_FAIL,
-                            QStringLiteral("Key column information is insufficient or incorrect. Too many rows were "
-                                           "affected by update."),
+                            QStringLiteral("La información de las columnas clave es insuficiente o incorrecta. La "
+                                           "actualización afectó a demasiadas filas."),
                             kSource, QStringLiteral("HY000"), 0};
 
     if (m_key == Key::OriginalValues) {
         // Without a key the engine's count cannot be trusted (a view's triggers report
         // none), so the rows are counted before anything is written.
         QSqlQuery count(db);
-        count.prepare(m_conn.adaptSql(QLatin1String("SELECT COUNT(*) FROM ") + m_table + QLatin1String(" WHERE ") + where));
+        prepare(count, m_conn.adaptSql(QLatin1String("SELECT COUNT(*) FROM ") + m_table + QLatin1String(" WHERE ") + where));
         for (const QVariant& b : whereBinds)
             count.addBindValue(b);
         if (!count.exec() || !count.next())
@@ -104,8 +112,8 @@ void DbRowWriter::update(const QList<QVariant>& original, const QList<QVariant>&
     }
 
     QSqlQuery q(db);
-    q.prepare(m_conn.adaptSql(QLatin1String("UPDATE ") + m_table + QLatin1String(" SET ") + sets.join(QStringLiteral(", "))
-                              + QLatin1String(" WHERE ") + where));
+    prepare(q, m_conn.adaptSql(QLatin1String("UPDATE ") + m_table + QLatin1String(" SET ") + sets.join(QStringLiteral(", "))
+                               + QLatin1String(" WHERE ") + where));
     for (const QVariant& b : std::as_const(binds))
         q.addBindValue(b);
     for (const QVariant& b : std::as_const(whereBinds))
@@ -137,7 +145,7 @@ QList<QVariant> DbRowWriter::insert(const QList<QVariant>& edited, const QList<b
               + QLatin1String(") VALUES (") + placeholders(names.size()) + QLatin1Char(')');
     const QSqlDatabase db = m_conn.database();
     QSqlQuery q(db);
-    q.prepare(m_conn.adaptSql(sql));
+    prepare(q, m_conn.adaptSql(sql));
     for (const QVariant& b : std::as_const(binds))
         q.addBindValue(b);
     if (!q.exec())
@@ -146,7 +154,9 @@ QList<QVariant> DbRowWriter::insert(const QList<QVariant>& edited, const QList<b
 
     if (m_key == Key::Rowid) {
         QSqlQuery id(db);
-        if (!id.exec(QStringLiteral("SELECT last_insert_rowid()")) || !id.next())
+        const QString lastRowid = QStringLiteral("SELECT last_insert_rowid()");
+        SqlTrace::record(lastRowid);
+        if (!id.exec(lastRowid) || !id.next())
             return edited;
         return readBack(QStringLiteral("rowid = ?"), {id.value(0)}, edited);
     }
@@ -172,7 +182,7 @@ QList<QVariant> DbRowWriter::readBack(const QString& where, const QList<QVariant
     q.setForwardOnly(true);
     const QString select = rowid ? QStringLiteral("SELECT rowid AS %1, * FROM ").arg(QLatin1String(kRowidColumn))
                                  : QStringLiteral("SELECT * FROM ");
-    q.prepare(m_conn.adaptSql(select + m_table + QLatin1String(" WHERE ") + where));
+    prepare(q, m_conn.adaptSql(select + m_table + QLatin1String(" WHERE ") + where));
     for (const QVariant& b : binds)
         q.addBindValue(b);
     if (!q.exec() || !q.next())

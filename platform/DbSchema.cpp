@@ -1,5 +1,7 @@
 #include "DbSchema.h"
 #include "DbSqlLexer.h"
+#include "SqlTrace.h"
+#include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -12,7 +14,10 @@ DbTableInfo readSqlite(const QSqlDatabase& db, const QString& name)
     DbTableInfo info;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE AND type IN ('table', 'view')"));
+    const QString objectSql =
+        QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE AND type IN ('table', 'view')");
+    SqlTrace::record(objectSql);
+    q.prepare(objectSql);
     q.addBindValue(name);
     if (!q.exec() || !q.next())
         return info;
@@ -22,8 +27,10 @@ DbTableInfo readSqlite(const QSqlDatabase& db, const QString& name)
     q.finish();
     if (info.isView) {
         QSqlQuery trig(db);
-        trig.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
-                                    "AND tbl_name = ? COLLATE NOCASE AND sql LIKE '%INSTEAD OF UPDATE%'"));
+        const QString triggerSql = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                                                  "AND tbl_name = ? COLLATE NOCASE AND sql LIKE '%INSTEAD OF UPDATE%'");
+        SqlTrace::record(triggerSql);
+        trig.prepare(triggerSql);
         trig.addBindValue(name);
         info.updatableView = trig.exec() && trig.next() && trig.value(0).toInt() > 0;
     }
@@ -32,7 +39,9 @@ DbTableInfo readSqlite(const QSqlDatabase& db, const QString& name)
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     QSqlQuery cols(db);
     cols.setForwardOnly(true);
-    if (!cols.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted)))
+    const QString columnsSql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted);
+    SqlTrace::record(columnsSql);
+    if (!cols.exec(columnsSql))
         return info;
     std::map<int, QString> key;  // position in the key -> column
     while (cols.next()) {
@@ -49,6 +58,19 @@ DbTableInfo readSqlite(const QSqlDatabase& db, const QString& name)
     return info;
 }
 
+// A type name for the value type a driver reports, so that the dialect can tell a
+// date column from a text column on engines that give no declared type.
+QString typeName(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::QDate: return QStringLiteral("DATE");
+    case QMetaType::QDateTime: return QStringLiteral("TIMESTAMP");
+    case QMetaType::QTime: return QStringLiteral("TIME");
+    case QMetaType::QString: return QStringLiteral("TEXT");
+    default: return QString();
+    }
+}
+
 DbTableInfo readGeneric(const QSqlDatabase& db, const QString& name)
 {
     DbTableInfo info;
@@ -57,7 +79,7 @@ DbTableInfo readGeneric(const QSqlDatabase& db, const QString& name)
         return info;
     info.exists = true;
     for (int i = 0; i < rec.count(); ++i)
-        info.columns << DbTableColumn{rec.fieldName(i), QString()};
+        info.columns << DbTableColumn{rec.fieldName(i), typeName(rec.field(i).metaType())};
     const QSqlIndex pk = db.primaryIndex(name);
     for (int i = 0; i < pk.count(); ++i)
         info.primaryKey << pk.fieldName(i);
@@ -102,17 +124,21 @@ QString DbSchema::bareName(const QString& name)
 
 const DbTableInfo& DbSchema::table(const QSqlDatabase& db, Engine engine, const QString& name)
 {
+    const auto known = m_byText.constFind(name);
+    if (known != m_byText.constEnd())
+        return *known.value();
     const QString bare = bareName(name);
     const QString key = bare.toCaseFolded();
-    auto it = m_tables.find(key);
-    if (it == m_tables.end()) {
-        DbTableInfo info = engine == Engine::SQLite ? readSqlite(db, bare) : readGeneric(db, bare);
-        if (!info.exists) {
+    auto it = m_tables.constFind(key);
+    if (it == m_tables.constEnd()) {
+        auto info = std::make_shared<const DbTableInfo>(engine == Engine::SQLite ? readSqlite(db, bare) : readGeneric(db, bare));
+        if (!info->exists) {
             // Not kept: the table may be created later, also by another connection.
             static const DbTableInfo missing;
             return missing;
         }
         it = m_tables.insert(key, info);
     }
-    return it.value();
+    m_byText.insert(name, it.value());
+    return *it.value();
 }

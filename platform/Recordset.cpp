@@ -5,14 +5,13 @@
 #include "DbError.h"
 #include "DbRowWriter.h"
 #include "DbStatement.h"
+#include "SqlTrace.h"
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
 const QString kSource = QStringLiteral("ADODB.Recordset");
-
-QString fold(const QString& name) { return name.toCaseFolded(); }
 
 // QODBC may leave padding after the table name a driver reports.
 QString cleanTableName(QString name)
@@ -47,8 +46,9 @@ struct Recordset::Impl {
     qsizetype rows = 0;
     int width = 0;
     qsizetype pos = 0;        // -1 before the first row (BOF), rows after the last (EOF)
-    QHash<QString, int> fieldByName;   // folded name -> field
-    QHash<QString, int> fieldByExactName;  // as the engine wrote it: found without folding
+    // Names as callers spelled them -> field, filled as they are asked for: opening costs
+    // nothing, and a name asked for again is one hash look-up.
+    QHash<QString, int> fieldByAskedName;
 
     Edit edit = Edit::None;
     QList<QVariant> buffer;
@@ -121,7 +121,7 @@ int Recordset::state() const { return d ? 1 : 0; }
 void Recordset::requireOpen() const
 {
     if (!d)
-        throw AppError(ErrNum::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+        throw AppError(ErrNum::ObjectClosed, QStringLiteral("No se permite realizar esta operación si el objeto está cerrado."),
                        kSource);
 }
 
@@ -130,8 +130,8 @@ void Recordset::requireCurrent() const
     requireOpen();
     if (!d->atRow())
         throw AppError(ErrNum::NoCurrentRecord,
-                       QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                      "Requested operation requires a current record."),
+                       QStringLiteral("BOF o EOF es verdadero, o el registro actual se eliminó. "
+                                      "La operación solicitada requiere un registro actual."),
                        kSource);
 }
 
@@ -139,9 +139,9 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
 {
     Q_UNUSED(options);  // the statement is always a text; nothing else is asked of it
     if (d)
-        throw AppError(DbErrNum::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."), kSource);
+        throw AppError(DbErrNum::ObjectOpen, QStringLiteral("No se permite realizar esta operación si el objeto está abierto."), kSource);
     if (connection.state() == 0)
-        throw AppError(ErrNum::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+        throw AppError(ErrNum::ObjectClosed, QStringLiteral("No se permite realizar esta operación si el objeto está cerrado."),
                        kSource);
 
     auto impl = std::make_unique<Impl>();
@@ -151,12 +151,23 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
     const QSqlDatabase db = connection.database();
     QString statement = connection.adaptSql(sql);
 
+    // The single table the statement reads: what an updatable open writes to, and on
+    // SQLite where the declared type of a computed column is looked up. Found only when needed.
+    bool singleKnown = false;
+    QString single;
+    const auto singleTable = [&]() -> const QString& {
+        if (!singleKnown) {
+            single = DbStatement::singleTable(statement);
+            singleKnown = true;
+        }
+        return single;
+    };
+
     // An updatable open remembers the table it writes to; SQLite rows are found again by rowid.
     const bool updatable = lockType >= 2;
-    const QString single = DbStatement::singleTable(statement);
-    DbTableInfo target;  // a copy: the schema cache may grow below
+    DbTableInfo target;  // a copy: the schema cache may be forgotten below
     bool rowidAdded = false;
-    if (updatable && !single.isEmpty()) {
+    if (updatable && !singleTable().isEmpty()) {
         target = connection.schema().table(db, engine, single);
         if (target.exists && engine == Engine::SQLite && target.hasRowid) {
             const QString withRowid =
@@ -170,6 +181,7 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
 
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    SqlTrace::record(statement);
     if (!q.exec(statement))
         throw connection.fail(q.lastError(), kSource);
 
@@ -188,7 +200,7 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
             const QString origin = cleanTableName(f.tableName());
             if (!origin.isEmpty())
                 decl = connection.schema().table(db, engine, origin).declTypeOf(f.name());
-            if (decl.isEmpty() && !single.isEmpty())
+            if (decl.isEmpty() && !singleTable().isEmpty())
                 decl = connection.schema().table(db, engine, single).declTypeOf(f.name());
         }
         impl->columns << DbColumn::describe(f, decl, engine);
@@ -209,6 +221,7 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
     q.finish();
 
     QList<Field> fields;
+    fields.reserve(impl->width);
     for (int i = 0; i < impl->width; ++i) {
         if (i == rowidColumn)
             continue;
@@ -218,11 +231,6 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
         f.m_name = impl->columns.at(i).name;
         f.m_definedSize = impl->columns.at(i).definedSize;
         f.m_type = impl->columns.at(i).adoType;
-        const QString key = fold(f.m_name);
-        if (!impl->fieldByName.contains(key)) {
-            impl->fieldByName.insert(key, fields.size());
-            impl->fieldByExactName.insert(f.m_name, fields.size());
-        }
         fields << f;
     }
 
@@ -231,7 +239,7 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
 
     impl->pos = 0;
     d = std::move(impl);
-    m_fields = fields;
+    m_fields = std::move(fields);
     m_source = sql;
     m_cursorType = cursorType;
     m_lockType = lockType;
@@ -308,26 +316,36 @@ Field& Recordset::field(int index)
     requireOpen();
     if (index < 0 || index >= m_fields.size())
         throw AppError(ErrNum::ItemNotFound,
-                       QStringLiteral("Item cannot be found in the collection corresponding to the requested name or "
-                                      "ordinal."),
+                       QStringLiteral("No se encuentra el elemento en la colección correspondiente al nombre o "
+                                      "número de orden solicitado."),
                        kSource);
     return m_fields[index];
 }
 
-Field& Recordset::field(const QString& name)
+Field& Recordset::field(const QString& name) { return m_fields[indice(name)]; }
+
+int Recordset::indice(const QString& name)
 {
     requireOpen();
-    const auto exact = d->fieldByExactName.constFind(name);
-    if (exact != d->fieldByExactName.constEnd())
-        return m_fields[exact.value()];
-    const auto it = d->fieldByName.constFind(fold(name.trimmed()));
-    if (it == d->fieldByName.constEnd())
+    const auto asked = d->fieldByAskedName.constFind(name);
+    if (asked != d->fieldByAskedName.constEnd())
+        return asked.value();
+    // The first field of that name in any case (the name trimmed).
+    int found = -1;
+    const QString trimmed = name.trimmed();
+    for (int i = 0; i < m_fields.size() && found < 0; ++i) {
+        const QString& own = m_fields.at(i).m_name;
+        if (own == name || own.compare(trimmed, Qt::CaseInsensitive) == 0)
+            found = i;
+    }
+    if (found < 0)
         throw AppError(ErrNum::ItemNotFound,
-                       QStringLiteral("Item cannot be found in the collection corresponding to the requested name or "
-                                      "ordinal (%1).")
+                       QStringLiteral("No se encuentra el elemento en la colección correspondiente al nombre o "
+                                      "número de orden solicitado (%1).")
                            .arg(name),
                        kSource);
-    return m_fields[it.value()];
+    d->fieldByAskedName.insert(name, found);
+    return found;
 }
 
 QVariant Recordset::valueAt(int column) const
@@ -344,8 +362,8 @@ void Recordset::setValueAt(int column, const QVariant& v)
     requireOpen();
     if (m_lockType < 2)
         throw AppError(DbErrNum::NotUpdatable,
-                       QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
-                                      "provider, or of the selected locktype."),
+                       QStringLiteral("El conjunto de registros actual no admite actualizaciones. Puede deberse a "
+                                      "una limitación del proveedor o del tipo de bloqueo seleccionado."),
                        kSource);
     requireCurrent();
     const QVariant converted = d->columns.at(column).assign(v);
@@ -363,8 +381,8 @@ void Recordset::addNew()
     requireOpen();
     if (m_lockType < 2)
         throw AppError(DbErrNum::NotUpdatable,
-                       QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
-                                      "provider, or of the selected locktype."),
+                       QStringLiteral("El conjunto de registros actual no admite actualizaciones. Puede deberse a "
+                                      "una limitación del proveedor o del tipo de bloqueo seleccionado."),
                        kSource);
     update();
     d->buffer = QList<QVariant>(d->width);
@@ -378,11 +396,11 @@ void Recordset::update()
     if (d->edit == Impl::Edit::None)
         return;
     if (d->life.expired() || d->conn->state() == 0)
-        throw AppError(ErrNum::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+        throw AppError(ErrNum::ObjectClosed, QStringLiteral("No se permite realizar esta operación si el objeto está cerrado."),
                        kSource);
     if (d->table.isEmpty())
         throw d->conn->fail(ErrorItem{ErrNum::E_FAIL,
-                                      QStringLiteral("Insufficient base table information for updating or refreshing."),
+                                      QStringLiteral("No hay suficiente información de la tabla base para actualizar o renovar."),
                                       kSource, QStringLiteral("HY000"), 0});
     DbRowWriter writer(*d->conn, d->table, d->columns, d->key, d->keyColumns);
     if (d->edit == Impl::Edit::Adding) {

@@ -64,7 +64,11 @@ public:
     int fieldCount() const;
     Field& field(int index);            // 3265 when out of range
     Field& field(const QString& name);  // any case; 3265 when unknown
+    // The position of a field (any case; 3265 when unknown), for callers that read many
+    // rows: resolve each name once, then read by position.
+    int indice(const QString& name);
     QVariant value(const QString& name) { return field(name).value(); }
+    QVariant value(int index) { return field(index).value(); }
     void setValue(const QString& name, const QVariant& v) { field(name).setValue(v); }
 
     // Editing (lock type 3): an assignment starts the edit of the current row, addNew()

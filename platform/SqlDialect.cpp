@@ -1,6 +1,10 @@
 #include "SqlDialect.h"
+#include "DbColumn.h"
 #include "DbDates.h"
+#include "DbLiteralTarget.h"
+#include "DbSchema.h"
 #include "DbSqlLexer.h"
+#include <optional>
 #include <vector>
 
 namespace {
@@ -77,6 +81,57 @@ QString readTopCount(QStringView sql, qsizetype pos, qsizetype* end)
     return count;
 }
 
+// Whether the column a literal goes to is declared with a type that holds no dates.
+bool goesToTextColumn(const DbLiteralTargets& targets, qsizetype literalStart, const SqlDialect::TableLookup& tables)
+{
+    const auto it = targets.byLiteral.constFind(literalStart);
+    if (it == targets.byLiteral.constEnd())
+        return false;
+    const DbLiteralTarget& target = it.value();
+    for (const QString& name : targets.tables) {
+        const DbTableInfo* info = tables(name);
+        if (!info)
+            continue;
+        QString decl;
+        if (target.position >= 0) {
+            if (target.position < info->columns.size())
+                decl = info->columns.at(target.position).declType;
+        } else if (info->hasColumn(target.column)) {
+            decl = info->declTypeOf(target.column);
+        } else {
+            continue;
+        }
+        return !decl.trimmed().isEmpty() && !DbColumn::holdsDates(decl);
+    }
+    return false;
+}
+
+// Whether the statement holds anything the rewriting may change: most statements hold
+// none, and this look costs far less than reading them token by token.
+bool mayNeedRewriting(const QString& sql)
+{
+    static const char* const words[] = {"TOP", "ISNULL", "LEN", "TRAN", "N'"};
+    const auto upper = [](QChar c) { return c.unicode() >= 'a' && c.unicode() <= 'z' ? char(c.unicode() - 32) : char(c.unicode() < 128 ? c.unicode() : 0); };
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = upper(sql[i]);
+        if (c == '[' || c == '/')
+            return true;
+        if (c != 'T' && c != 'I' && c != 'L' && c != 'N')
+            continue;
+        for (const char* w : words) {
+            if (w[0] != c)
+                continue;
+            qsizetype k = 1;
+            while (w[k] && i + k < n && upper(sql[i + k]) == w[k])
+                ++k;
+            if (!w[k])
+                return true;
+        }
+    }
+    return false;
+}
+
 bool followedByBracket(const DbSqlLexer& lx)
 {
     const DbSqlToken t = lx.peekSignificant();
@@ -87,7 +142,7 @@ bool followedByBracket(const DbSqlLexer& lx)
 
 QString SqlDialect::adapt(const QString& sql) const
 {
-    if (!rewrites())
+    if (!rewrites() || !mayNeedRewriting(sql))
         return sql;
     const bool pg = m_engine == Engine::PostgreSQL;
     QString out;
@@ -105,6 +160,8 @@ QString SqlDialect::adapt(const QString& sql) const
         level.limit.clear();
     };
 
+    std::optional<DbLiteralTargets> targets;  // found only for a statement that holds a day-first date
+
     DbSqlLexer lx(sql);
     for (;;) {
         const DbSqlToken t = lx.next();
@@ -112,7 +169,13 @@ QString SqlDialect::adapt(const QString& sql) const
             break;
         switch (t.kind) {
         case DbSqlToken::Text: {
-            const QString iso = isoLiteral(t.text);
+            QString iso = isoLiteral(t.text);
+            if (!iso.isEmpty() && m_tables) {
+                if (!targets)
+                    targets = DbLiteralTargets::find(sql);
+                if (goesToTextColumn(*targets, t.start, m_tables))
+                    iso.clear();
+            }
             out += iso.isEmpty() ? t.text : QStringView(iso);
             break;
         }

@@ -1,7 +1,9 @@
 // The demo schema holds every object the system reads or writes, with the columns
 // its statements name, and behaves as the system's statements expect.
+#include "BusquedaTabla.h"
 #include "DemoDatabase.h"
 #include "DemoSchema.h"
+#include "SqlDialect.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -22,6 +24,7 @@ private slots:
     void comprobanteRepetidoSeRechaza();
     void sinonimoLeeSuTabla_data();
     void sinonimoLeeSuTabla();
+    void claveDeClienteSeBuscaPorSuIndice();
 
 private:
     QSqlQuery ejecutar(const QString& sql);
@@ -204,6 +207,26 @@ void TstDemoSchema::sinonimoLeeSuTabla()
     QSqlQuery q = ejecutar(QStringLiteral("SELECT COUNT(*) FROM ") + sinonimo);
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 1);
+}
+
+// The customer-key look-up, as DatosTabla writes it and the SQLite dialect sends it,
+// reaches the row through the index on the trimmed code, not by reading the table.
+void TstDemoSchema::claveDeClienteSeBuscaPorSuIndice()
+{
+    const QString sentencia = BusquedaTabla::sentenciaDatos(QStringLiteral("ma_cuentasadic"), QStringLiteral(" AB1 "),
+                                                            QStringLiteral("Codigo"), 8, QString(), true);
+    const QString enviada = SqlDialect(Engine::SQLite).adapt(sentencia);
+    QVERIFY2(enviada.contains(QLatin1String("LTRIM(RTRIM(Codigo)) ='AB1'")), qPrintable(enviada));
+    QVERIFY(ejecutar(QStringLiteral("INSERT INTO MA_CUENTASADIC (Codigo, Clave) VALUES (' AB1', 'K')")).isActive());
+    QSqlQuery plan = ejecutar(QStringLiteral("EXPLAIN QUERY PLAN ") + enviada);
+    QStringList pasos;
+    while (plan.next())
+        pasos << plan.value(3).toString();
+    QVERIFY2(pasos.join(QLatin1Char('|')).contains(QLatin1String("USING INDEX IX_MA_CUENTASADIC_CODIGO_RECORTADO")),
+             qPrintable(pasos.join(QLatin1Char('|'))));
+    QSqlQuery fila = ejecutar(enviada);
+    QVERIFY(fila.next());
+    QCOMPARE(fila.value(QStringLiteral("Clave")).toString(), QStringLiteral("K"));
 }
 
 QTEST_GUILESS_MAIN(TstDemoSchema)

@@ -26,6 +26,12 @@ private slots:
     void keepsPasswordOutOfErrors();
     void countsRowsAffected();
     void rollbackUndoes();
+    void dayFirstTextStaysInTextColumns();
+    void seesSchemaChanges();
+    void transactionHoldsManyUpdates_data();
+    void transactionHoldsManyUpdates();
+    void failedUpdateLeavesEarlierOnesToTheCaller_data();
+    void failedUpdateLeavesEarlierOnesToTheCaller();
     void refusesWorkWhenClosed();
 
 private:
@@ -34,8 +40,22 @@ private:
     {
         return QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=u;Pwd=%2;").arg(file, password);
     }
+    // Rows of t as "id:name", read by a connection of its own (what is committed).
+    QStringList committedRows(const QString& file, const QString& where = QString());
     QTemporaryDir m_dir;
 };
+
+QStringList TestConnection::committedRows(const QString& file, const QString& where)
+{
+    Connection other;
+    other.open(sqliteString(file));
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT id, name FROM t ") + where + QStringLiteral(" ORDER BY id"), other);
+    QStringList rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows << rs.value(0).toString() + QLatin1Char(':') + rs.value(1).toString();
+    return rows;
+}
 
 void TestConnection::initTestCase() { QVERIFY(m_dir.isValid()); }
 
@@ -289,6 +309,143 @@ void TestConnection::rollbackUndoes()
     rs.open(QStringLiteral("SELECT id FROM t"), other);
     QCOMPARE(rs.recordCount(), 2L);
     QVERIFY_THROWS_EXCEPTION(AppError, c.commitTrans());  // no transaction is open
+}
+
+void TestConnection::dayFirstTextStaysInTextColumns()
+{
+    const QString file = newDatabase(QStringLiteral("fechas.db"));
+    Connection c;
+    c.open(sqliteString(file));
+    c.execute(QStringLiteral("CREATE TABLE TA_CONFIGURACION (Clave VARCHAR(50) PRIMARY KEY, Valor VARCHAR(255))"));
+    c.execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('FECHA_X','07/10/2005')"));
+    c.execute(QStringLiteral("INSERT INTO t (id, name, d) VALUES (8, '07/10/2005', '07/10/2005')"));
+    c.execute(QStringLiteral("UPDATE t SET name = '01/02/2003', d = '01/02/2003' WHERE id = 1"));
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'FECHA_X'"), c);
+    QCOMPARE(rs.value(QStringLiteral("Valor")), QVariant(QStringLiteral("07/10/2005")));
+    rs.close();
+    rs.open(QStringLiteral("SELECT id, name, d FROM t WHERE d >= '01/02/2003' AND name <> '05/05/2005' ORDER BY id"), c);
+    QCOMPARE(rs.recordCount(), 3L);  // the date compares as a date: 2003-02-01, 2024-02-05, 2005-10-07
+    QCOMPARE(rs.value(QStringLiteral("name")), QVariant(QStringLiteral("01/02/2003")));
+    QCOMPARE(rs.value(QStringLiteral("d")), QVariant(QDate(2003, 2, 1)));
+    rs.moveLast();
+    QCOMPARE(rs.value(QStringLiteral("name")), QVariant(QStringLiteral("07/10/2005")));
+    QCOMPARE(rs.value(QStringLiteral("d")), QVariant(QDate(2005, 10, 7)));
+    rs.close();
+    rs.open(QStringLiteral("SELECT id FROM t WHERE name = '07/10/2005'"), c);  // the text found as written
+    QCOMPARE(rs.recordCount(), 1L);
+}
+
+void TestConnection::seesSchemaChanges()
+{
+    // The rewrite follows the columns' types: a change made by this connection is seen
+    // at once, one made elsewhere after invalidateSchema().
+    const QString file = newDatabase(QStringLiteral("esquema.db"));
+    Connection c;
+    c.open(sqliteString(file));
+    const QString insert = QStringLiteral("INSERT INTO x (v) VALUES ('07/10/2005')");
+    const auto stored = [&] {
+        Recordset rs;
+        rs.open(QStringLiteral("SELECT CAST(v AS TEXT) AS texto FROM x"), c);
+        const QString v = rs.value(0).toString();
+        rs.close();
+        c.execute(QStringLiteral("DELETE FROM x"));
+        return v;
+    };
+    c.execute(QStringLiteral("CREATE TABLE x (v VARCHAR(20))"));
+    c.execute(insert);
+    QCOMPARE(stored(), QStringLiteral("07/10/2005"));
+    c.execute(QStringLiteral("DROP TABLE x; CREATE TABLE x (v DATE)"));
+    c.execute(insert);
+    QCOMPARE(stored(), QStringLiteral("2005-10-07"));
+
+    Connection other;
+    other.open(sqliteString(file));
+    other.execute(QStringLiteral("DROP TABLE x; CREATE TABLE x (v VARCHAR(20))"));
+    c.invalidateSchema();
+    c.execute(insert);
+    QCOMPARE(stored(), QStringLiteral("07/10/2005"));
+}
+
+void TestConnection::transactionHoldsManyUpdates_data()
+{
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("commit") << true;
+    QTest::newRow("rollback") << false;
+}
+
+void TestConnection::transactionHoldsManyUpdates()
+{
+    QFETCH(bool, commit);
+    const QString file = newDatabase(QStringLiteral("mil_%1.db").arg(commit));
+    Connection c;
+    c.open(sqliteString(file));
+    c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 1009) "
+                             "INSERT INTO t (id, name) SELECT i, 'antes' FROM n"));
+    c.beginTrans();
+    QVERIFY(c.inTransaction());
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM t WHERE id >= 10 ORDER BY id"), c, 2, 3);
+    QCOMPARE(rs.recordCount(), 1000L);
+    const int name = rs.indice(QStringLiteral("NAME"));
+    for (; !rs.eof(); rs.moveNext()) {
+        rs.field(name).setValue(QStringLiteral("despues"));
+        rs.update();
+    }
+    rs.close();
+    // Nothing reached the file on its own: another connection still reads the old rows.
+    QCOMPARE(committedRows(file, QStringLiteral("WHERE name = 'despues'")).size(), 0);
+    if (commit)
+        c.commitTrans();
+    else
+        c.rollbackTrans();
+    QVERIFY(!c.inTransaction());
+    QCOMPARE(committedRows(file, QStringLiteral("WHERE name = 'despues'")).size(), commit ? 1000 : 0);
+    QCOMPARE(committedRows(file, QStringLiteral("WHERE name = 'antes'")).size(), commit ? 0 : 1000);
+}
+
+void TestConnection::failedUpdateLeavesEarlierOnesToTheCaller_data()
+{
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("caller commits") << true;
+    QTest::newRow("caller rolls back") << false;
+}
+
+void TestConnection::failedUpdateLeavesEarlierOnesToTheCaller()
+{
+    QFETCH(bool, commit);
+    const QString file = newDatabase(QStringLiteral("fallo_%1.db").arg(commit));
+    Connection c;
+    c.open(sqliteString(file));
+    c.beginTrans();
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM t ORDER BY id"), c, 2, 3);
+    rs.setValue(QStringLiteral("name"), QStringLiteral("UNO"));
+    rs.update();
+    rs.moveNext();
+    rs.setValue(QStringLiteral("name"), QStringLiteral("DOS"));
+    rs.update();
+    rs.moveNext();
+    rs.setValue(QStringLiteral("name"), QVariant());  // name is NOT NULL
+    try {
+        rs.update();
+        QFAIL("a Null in a NOT NULL column was written");
+    } catch (const AppError& e) {
+        QCOMPARE(e.number, ErrNum::IntegrityViolation);
+    }
+    rs.cancelUpdate();
+    rs.close();
+    QVERIFY(c.inTransaction());
+    rs.open(QStringLiteral("SELECT name FROM t ORDER BY id"), c);  // this connection sees its own writes
+    QCOMPARE(rs.value(0).toString(), QStringLiteral("UNO"));
+    rs.close();
+    QCOMPARE(committedRows(file), QStringList({"1:uno", "2:dos", "3:tres"}));
+    if (commit)
+        c.commitTrans();
+    else
+        c.rollbackTrans();
+    QCOMPARE(committedRows(file),
+             commit ? QStringList({"1:UNO", "2:DOS", "3:tres"}) : QStringList({"1:uno", "2:dos", "3:tres"}));
 }
 
 void TestConnection::refusesWorkWhenClosed()

@@ -1,6 +1,7 @@
 // SQL Server statements rewritten for SQLite and PostgreSQL, and the look at a
 // statement's shape that updatable result sets and scripts rely on.
 #include "DbDates.h"
+#include "DbSchema.h"
 #include "DbStatement.h"
 #include "SqlDialect.h"
 #include <QtTest>
@@ -14,6 +15,8 @@ private slots:
     void rewritesForPostgres_data();
     void rewritesForPostgres();
     void leavesSqlServerAndOracleAlone();
+    void rewritesDatesOnlyForDateColumns_data();
+    void rewritesDatesOnlyForDateColumns();
     void readsDayFirstDates_data();
     void readsDayFirstDates();
     void readsIsoDates_data();
@@ -98,6 +101,90 @@ void TestDialect::leavesSqlServerAndOracleAlone()
     const QString sql = QStringLiteral("SELECT TOP 1 ISNULL([A], LEN(B)) FROM T WHERE F = '01/02/2024'");
     QCOMPARE(SqlDialect(Engine::SqlServer).adapt(sql), sql);
     QCOMPARE(SqlDialect(Engine::Oracle).adapt(sql), sql);
+}
+
+namespace {
+// Two tables as the schema describes them: declared types on SQLite, the type names
+// that the driver's value types give on PostgreSQL.
+DbTableInfo describedTable(const QList<QPair<QString, QString>>& columns)
+{
+    DbTableInfo info;
+    info.exists = true;
+    for (const auto& c : columns)
+        info.columns << DbTableColumn{c.first, c.second};
+    return info;
+}
+
+SqlDialect dialectWithSchema(Engine engine)
+{
+    const bool pg = engine == Engine::PostgreSQL;
+    static QHash<QString, DbTableInfo> tables;
+    tables.clear();
+    tables.insert(QStringLiteral("ta_configuracion"),
+                  describedTable({{QStringLiteral("Clave"), pg ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR(50)")},
+                                  {QStringLiteral("Valor"), pg ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR(255)")}}));
+    tables.insert(QStringLiteral("v_mv_cpte"),
+                  describedTable({{QStringLiteral("Id"), pg ? QString() : QStringLiteral("INTEGER")},
+                                  {QStringLiteral("Fecha"), QStringLiteral("DATE")},
+                                  {QStringLiteral("Cuenta"), pg ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR(15)")},
+                                  {QStringLiteral("FechaEntrega"), pg ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME")}}));
+    return SqlDialect(engine, [](const QString& name) -> const DbTableInfo* {
+        const auto it = tables.constFind(name.toLower());
+        return it == tables.constEnd() ? nullptr : &it.value();
+    });
+}
+}  // namespace
+
+void TestDialect::rewritesDatesOnlyForDateColumns_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    for (const Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+        const QString e = engine == Engine::SQLite ? QStringLiteral("sqlite: ") : QStringLiteral("postgres: ");
+        const auto row = [&](const char* name, const char* sql, const char* expected) {
+            QTest::newRow(qPrintable(e + QLatin1String(name))) << int(engine) << QString::fromUtf8(sql)
+                                                               << QString::fromUtf8(expected);
+        };
+        row("insert into a text column keeps the text",
+            "INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('FECHA_X','07/10/2005')",
+            "INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('FECHA_X','07/10/2005')");
+        row("insert without a column list goes by the table's order",
+            "INSERT INTO TA_CONFIGURACION VALUES ('FECHA_X', '07/10/2005')",
+            "INSERT INTO TA_CONFIGURACION VALUES ('FECHA_X', '07/10/2005')");
+        row("insert: date column rewritten, text column kept",
+            "INSERT INTO V_MV_CPTE (Id, Fecha, Cuenta) VALUES (1, '07/10/2005', '07/10/2005')",
+            "INSERT INTO V_MV_CPTE (Id, Fecha, Cuenta) VALUES (1, '2005-10-07', '07/10/2005')");
+        row("update of a text column", "UPDATE TA_CONFIGURACION SET Valor = '07/10/2005' WHERE Clave = 'FECHA_X'",
+            "UPDATE TA_CONFIGURACION SET Valor = '07/10/2005' WHERE Clave = 'FECHA_X'");
+        row("update of a date-time column, compare with a text column",
+            "UPDATE V_MV_CPTE SET FechaEntrega = '08/03/2024 17:45' WHERE Cuenta = '01/01/2000'",
+            "UPDATE V_MV_CPTE SET FechaEntrega = '2024-03-08 17:45:00' WHERE Cuenta = '01/01/2000'");
+        row("the voucher query's date filter", "SELECT * FROM V_MV_CPTE WHERE FECHA >=  '01/03/2004' AND FECHA <= '31/03/2004'",
+            "SELECT * FROM V_MV_CPTE WHERE FECHA >=  '2004-03-01' AND FECHA <= '2004-03-31'");
+        row("literal first, qualified names",
+            "SELECT * FROM V_MV_CPTE c WHERE '01/03/2004' <= c.Fecha AND c.Cuenta <> '01/03/2004'",
+            "SELECT * FROM V_MV_CPTE c WHERE '2004-03-01' <= c.Fecha AND c.Cuenta <> '01/03/2004'");
+        row("between", "SELECT Id FROM V_MV_CPTE WHERE Fecha NOT BETWEEN '01/03/2004' AND '31/03/2004'",
+            "SELECT Id FROM V_MV_CPTE WHERE Fecha NOT BETWEEN '2004-03-01' AND '2004-03-31'");
+        row("join: each column in its table",
+            "SELECT * FROM V_MV_CPTE c JOIN TA_CONFIGURACION t ON t.Clave = c.Cuenta WHERE t.Valor = '01/03/2004' "
+            "AND c.Fecha = '01/03/2004'",
+            "SELECT * FROM V_MV_CPTE c JOIN TA_CONFIGURACION t ON t.Clave = c.Cuenta WHERE t.Valor = '01/03/2004' "
+            "AND c.Fecha = '2004-03-01'");
+        row("a table the schema does not know: rewritten as before", "SELECT * FROM OTRA WHERE X = '01/03/2004'",
+            "SELECT * FROM OTRA WHERE X = '2004-03-01'");
+        row("a column of another type keeps it, one of unknown type is rewritten", "UPDATE V_MV_CPTE SET Id = '01/03/2004'",
+            engine == Engine::SQLite ? "UPDATE V_MV_CPTE SET Id = '01/03/2004'" : "UPDATE V_MV_CPTE SET Id = '2004-03-01'");
+    }
+}
+
+void TestDialect::rewritesDatesOnlyForDateColumns()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    QCOMPARE(dialectWithSchema(Engine(engine)).adapt(sql), expected);
 }
 
 void TestDialect::readsDayFirstDates_data()

@@ -45,6 +45,7 @@ private slots:
     void refusesUpdateThatTouchesNoRow();
     void readOnlyOpenRefusesAssignment();
     void readsManyRowsIntoMemory();
+    void resolvesNamesToPositions();
 
 private:
     QTemporaryDir m_dir;
@@ -297,6 +298,26 @@ void TestRecordset::readsManyRowsIntoMemory()
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         total += rs.value(QStringLiteral("Kg")).toDouble();
     QVERIFY(total > 3.1e10);
+}
+
+void TestRecordset::resolvesNamesToPositions()
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT Tc, 1 AS dup, 2 AS DUP, Fecha FROM mv_cpte ORDER BY Tc, IdComprobante"), m_conn);
+    const int fecha = rs.indice(QStringLiteral(" FECHA"));
+    QCOMPARE(fecha, 3);
+    QCOMPARE(rs.indice(QStringLiteral("Dup")), 1);  // the first of that name in any case
+    QCOMPARE(rs.indice(QStringLiteral("DUP")), 1);
+    for (; !rs.eof(); rs.moveNext())
+        QCOMPARE(rs.value(fecha), rs.value(QStringLiteral("fecha")));
+    rs.moveFirst();
+    QCOMPARE(rs.value(fecha), QVariant(QDate(2024, 3, 5)));
+    try {
+        rs.indice(QStringLiteral("IdComprobante"));
+        QFAIL("a field the result does not have was found");
+    } catch (const AppError& e) {
+        QCOMPARE(e.number, ErrNum::ItemNotFound);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecordset)
