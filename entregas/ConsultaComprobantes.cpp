@@ -100,6 +100,8 @@ struct ConsultaComprobantes::Corrida {
         if (!paso([] { Progreso::MostrarProgreso(QStringLiteral("Cargando Comprobantes Pendientes..."), true); }))
             return false;
         QString sql = sentencia;
+        // The pass walks its rows once: they need not all be in memory at once.
+        rs.setPorFilas(true);
         if (!paso([&] { DB_Dll::instance().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); }))
             return false;
         if (!paso([] { Progreso::MostrarProgreso(QStringLiteral("Cargando Comprobantes "), true); }))

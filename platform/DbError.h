@@ -14,6 +14,7 @@ namespace DbErrNum {
 constexpr long ObjectOpen = 3705;          // operation not allowed when the object is open
 constexpr long ProviderNotFound = 3706;    // provider cannot be found
 constexpr long NotUpdatable = 3251;        // the result set does not support updating
+constexpr long IllegalOperation = 3219;    // operation not allowed in this context
 constexpr long RowNotLocated = static_cast<int32_t>(0x80040E38u);  // row cannot be located for updating
 }  // namespace DbErrNum
 

@@ -1,4 +1,5 @@
 #include "Recordset.h"
+#include <optional>
 #include "AppError.h"
 #include "Connection.h"
 #include "DbColumn.h"
@@ -44,6 +45,9 @@ struct Recordset::Impl {
     QList<DbColumn> columns;  // every result column, the hidden rowid included
     QList<QVariant> values;   // the rows one after another, as the engine gave them
     qsizetype rows = 0;
+    // Rows one at a time: the statement stays open and values holds the current row only.
+    std::optional<QSqlQuery> query;
+    bool movido = false;  // moved past the first row
     int width = 0;
     qsizetype pos = 0;        // -1 before the first row (BOF), rows after the last (EOF)
     // Names as callers spelled them -> field, filled as they are asked for: opening costs
@@ -206,6 +210,9 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
         impl->columns << DbColumn::describe(f, decl, engine);
     }
 
+    // One row at a time only where the engine lets other statements run meanwhile on the
+    // same connection (SQLite); elsewhere the rows are read now.
+    const bool porFilas = m_porFilas && !updatable && engine == Engine::SQLite;
     while (q.next()) {
         for (int i = 0; i < impl->width; ++i) {
             QVariant v = q.value(i);
@@ -215,10 +222,15 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
                 impl->values.append(std::move(v));
         }
         ++impl->rows;
+        if (porFilas)
+            break;
     }
     if (q.lastError().isValid())
         throw connection.fail(q.lastError(), kSource);
-    q.finish();
+    if (porFilas && impl->rows > 0)
+        impl->query.emplace(std::move(q));
+    else
+        q.finish();
 
     QList<Field> fields;
     fields.reserve(impl->width);
@@ -267,12 +279,23 @@ bool Recordset::eof() const
     return d->rows == 0 || d->pos >= d->rows;
 }
 
+void Recordset::soloAdelante() const
+{
+    if (d->query)
+        throw AppError(DbErrNum::IllegalOperation,
+                       QStringLiteral("La operación no está permitida en este contexto: las filas se leen una a una, "
+                                      "sólo hacia adelante."),
+                       kSource);
+}
+
 void Recordset::moveFirst()
 {
     requireOpen();
     update();
     if (d->rows == 0)
         requireCurrent();
+    if (d->movido)
+        soloAdelante();
     d->pos = 0;
 }
 
@@ -282,12 +305,33 @@ void Recordset::moveNext()
     update();
     if (d->pos >= d->rows)
         requireCurrent();
-    ++d->pos;
+    if (!d->query) {
+        ++d->pos;
+        return;
+    }
+    d->movido = true;
+    d->values.clear();
+    if (!d->query->next()) {
+        const QSqlError error = d->query->lastError();
+        d->query.reset();
+        d->pos = d->rows;  // past the last row: EOF, not BOF
+        if (error.isValid())
+            throw d->conn->fail(error, kSource);
+        return;
+    }
+    for (int i = 0; i < d->width; ++i) {
+        QVariant v = d->query->value(i);
+        if (v.isNull())
+            d->values.emplaceBack();
+        else
+            d->values.append(std::move(v));
+    }
 }
 
 void Recordset::movePrevious()
 {
     requireOpen();
+    soloAdelante();
     update();
     if (d->pos < 0 || d->rows == 0)
         requireCurrent();
@@ -297,6 +341,7 @@ void Recordset::movePrevious()
 void Recordset::moveLast()
 {
     requireOpen();
+    soloAdelante();
     update();
     if (d->rows == 0)
         requireCurrent();
@@ -306,6 +351,8 @@ void Recordset::moveLast()
 long Recordset::recordCount() const
 {
     requireOpen();
+    if (d->query || d->movido)
+        return -1;
     return static_cast<long>(d->rows + (d->edit == Impl::Edit::Adding ? 1 : 0));
 }
 

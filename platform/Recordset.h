@@ -4,7 +4,10 @@
 // editing of single-table results written back to the base table.
 //   cursor types: 0 forward only, 2 dynamic (scrollable); lock types: 1 read only, 3 optimistic
 // All rows are read into memory on open (a client cursor), so every cursor type can
-// move both ways and recordCount() is always known.
+// move both ways and recordCount() is always known. A caller that only walks the rows
+// once may ask for them one at a time instead (setPorFilas): on SQLite a read-only open
+// then holds one row, whatever the size of the result; it only moves forward (3219 for
+// any other move) and recordCount() is -1.
 // A Null value is an invalid QVariant; an empty text is an empty QString.
 // Date and date-time columns read back as QDate / QDateTime; a day-first text
 // ("dd/mm/yyyy [hh:mm[:ss]]") assigned to one is stored as that date.
@@ -49,6 +52,8 @@ public:
     void open(const QString& sql, Connection& connection, int cursorType = 0, int lockType = 1, int options = -1);
     void close();
     int state() const;  // 0 closed, 1 open
+    // Rows one at a time for the next opens (see above); kept across close().
+    void setPorFilas(bool porFilas) { m_porFilas = porFilas; }
     QString source() const { return m_source; }
     int cursorType() const { return m_cursorType; }
     int lockType() const { return m_lockType; }
@@ -86,9 +91,11 @@ private:
     void setValueAt(int column, const QVariant& v);
     void requireOpen() const;
     void requireCurrent() const;
+    void soloAdelante() const;  // 3219 when the rows are read one at a time
     std::unique_ptr<Impl> d;
     QList<Field> m_fields;
     QString m_source;
     int m_cursorType = 0;
     int m_lockType = 1;
+    bool m_porFilas = false;
 };
