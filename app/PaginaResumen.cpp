@@ -51,6 +51,7 @@ QChart* graficoImportes(const QList<ResumenPendientes::Linea>& lineas)
     ejeY->setLabelFormat(QStringLiteral("%.0f"));
     grafico->addAxis(ejeY, Qt::AlignLeft);
     serie->attachAxis(ejeY);
+    ejeY->applyNiceNumbers();
     grafico->legend()->hide();
     return grafico;
 }
@@ -76,6 +77,7 @@ QChart* graficoDemoras(const QList<ResumenPendientes::Linea>& lineas)
     ejeY->setLabelFormat(QStringLiteral("%d"));
     grafico->addAxis(ejeY, Qt::AlignLeft);
     serie->attachAxis(ejeY);
+    ejeY->applyNiceNumbers();
     grafico->legend()->setAlignment(Qt::AlignBottom);
     return grafico;
 }
