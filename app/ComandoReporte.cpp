@@ -65,6 +65,7 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
     e.vendedorDesde = opciones.valor(QStringLiteral("VENDEDOR_DESDE"));
     e.vendedorHasta = opciones.valor(QStringLiteral("VENDEDOR_HASTA"));
     e.tipos = FiltrosConsulta::FComprobantes(elegidas, true);
+    e.tiposConsulta = consulta.tipos;
     e.titulo = titulo.value_or(ReportePendientes::TituloPredeterminado());
 
     // A failure takes the same way as the toolbar's command in the window: the error

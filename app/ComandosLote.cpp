@@ -5,6 +5,7 @@
 #include "ComandoGenerar.h"
 #include "ComandoImportar.h"
 #include "ComandoReporte.h"
+#include "ComandoVigilar.h"
 #include "DB_Dll.h"
 #include "FiltrosConsulta.h"
 #include "ModGlobal.h"
@@ -25,6 +26,7 @@ const QMap<QString, Comando>& comandos()
         {QStringLiteral("entregar"), &ComandoEntregar::ejecutar},
         {QStringLiteral("carpeta"), &ComandoCarpeta::ejecutar},
         {QStringLiteral("reporte"), &ComandoReporte::ejecutar},
+        {QStringLiteral("vigilar"), &ComandoVigilar::ejecutar},
     };
     return lista;
 }

@@ -20,6 +20,7 @@ void FrmQUVA::Imprimir()
     e.vendedorDesde = texto("VENDEDOR_DESDE");
     e.vendedorHasta = texto("VENDEDOR_HASTA");
     e.tipos = FComprobantes(true);
+    e.tiposConsulta = FComprobantes(false);
     e.titulo = TxtTitulo->text();
     ReportePendientes::Imprimir(e);
 }

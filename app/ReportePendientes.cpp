@@ -2,6 +2,26 @@
 #include "DB_Dll.h"
 #include "ModGlobal.h"
 #include "MotorReportes.h"
+#include "PaginaResumen.h"
+#include "ResumenPendientes.h"
+#include "Utiles.h"
+
+namespace {
+// The pending vouchers the report selects (dates, sellers, types), per seller. The
+// query needs a first date: without one, every date.
+ResumenPendientes resumir(const EntradasReporte& e, const QDate& hoy)
+{
+    FiltrosConsulta f;
+    f.fechaDesde = e.fechaDesde.isEmpty() ? QStringLiteral("01/01/1900") : e.fechaDesde;
+    f.fechaHasta = e.fechaHasta;
+    f.vendedorDesde = Utiles::FormatoCodigo(e.vendedorDesde, 4);
+    f.vendedorHasta = Utiles::FormatoCodigo(e.vendedorHasta, 4);
+    f.tipos = e.tiposConsulta;
+    ResumenPendientes resumen(hoy);
+    ConsultaComprobantes(f, e.tabla, resumen).ejecutar();
+    return resumen;
+}
+}  // namespace
 
 namespace ReportePendientes {
 void Imprimir(const EntradasReporte& e)
@@ -36,6 +56,12 @@ void Imprimir(const EntradasReporte& e)
     motor.OpcionesReporte({QString(), QString(), QString(), QString()}, 5);
     const QStringList orden{QStringLiteral("+ ") + filtros[1].campo};
     motor.IndicadorReporte(true);
+    const QDate hoy = ModGlobal::ahora().date();
+    const ResumenPendientes resumen = resumir(e, hoy);
+    motor.setPortada([&](QPainter& p, const QRectF& area) { PaginaResumen::dibujar(p, area, resumen, hoy); });
+    struct SinPortada {
+        ~SinPortada() { MotorReportes::instance().setPortada({}); }
+    } sinPortada;
     motor.EjecutarReporte(QStringLiteral("QUVA_01"), orden, seleccion, ModGlobal::gCadenaDSN, empresa, ordenado,
                           titulo, QString(), QString(), QString(), QString(), QString());
     motor.ValorReporte(50);

@@ -1,6 +1,7 @@
 #pragma once
 // The pending deliveries report "QUVA_01": the filters as the report engine takes them.
-// The window passes what its fields hold; the batch command what its options say.
+// The window passes what its fields hold; the batch command what its options say. The
+// report opens with a summary page of the same pending vouchers (PaginaResumen).
 #include <QString>
 
 struct EntradasReporte {
@@ -10,6 +11,7 @@ struct EntradasReporte {
     QString vendedorDesde;  // trimmed, as typed
     QString vendedorHasta;
     QString tipos;          // the selected types as the report takes them: " ('FA,RE')" or empty
+    QString tiposConsulta;  // the same as the query takes them: " ('FA','RE')" or empty
     QString titulo;         // untrimmed
 };
 

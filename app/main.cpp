@@ -12,19 +12,20 @@
 #include "Prompts.h"
 #include "SimuladorPalm.h"
 #include "UsoRuvanto.h"
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextStream>
 #include <memory>
 #include <cstdio>
 
 namespace {
-// A batch command: no window, so no display and no widgets; only the report paints (its PDF).
+// A batch command: no window, so no display; only the report paints (its PDF, whose summary
+// page draws its charts through a graphics scene, which wants the widget application).
 int lote(int argc, char** argv, const QString& primera)
 {
     std::unique_ptr<QCoreApplication> app;
     if (primera == QLatin1String("reporte")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = std::make_unique<QApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -74,6 +74,7 @@ FilaComprobante fila(Recordset& rs, long bultos)
     f.vendedor = f.celdas.value(9).trimmed();
     f.fecha = fechaDe(rs.value(QStringLiteral("Fecha")));
     f.kilos = Utiles::ValorNumerico(Utiles::SinNuloTexto(rs.value(QStringLiteral("Kg"))));
+    f.m3 = Utiles::ValorNumerico(Utiles::SinNuloTexto(rs.value(QStringLiteral("M3"))));
     f.importe = Utiles::ValorNumerico(Utiles::SinNuloTexto(rs.value(QStringLiteral("Importe"))));
     return f;
 }
@@ -93,6 +94,7 @@ FilaComprobante filaEntregada(Recordset& rs)
         f.vendedor = leida.vendedor;
         f.fecha = leida.fecha;
         f.kilos = leida.kilos;
+        f.m3 = leida.m3;
         f.importe = leida.importe;
     });
     return f;

@@ -17,6 +17,7 @@ struct FilaComprobante {
     QDate fecha;         // the voucher's date; invalid when it is none
     long bultos = 0;     // packages counted from its lines
     double kilos = 0;
+    double m3 = 0;
     double importe = 0;
 };
 

@@ -119,7 +119,8 @@ void MotorReportes::EjecutarReporte(const QString& Reporte, const QStringList& O
                        QStringLiteral("No hay conexión abierta con la base de datos para el reporte %1.").arg(def.nombre),
                        ErrReporte::fuente());
     const ReporteDatos datos = ReporteDatos::leer(def, *m_conexion, seleccion, orden);
-    const ReporteImpresion impresion(def, datos, campos, QDateTime::currentDateTime());
+    ReporteImpresion impresion(def, datos, campos, QDateTime::currentDateTime());
+    impresion.setPortada(m_portada);
     const QString titulo = campos.value(QStringLiteral("tituloparametro"), def.nombre).trimmed();
 
     m_ultimo = Resultado{def.nombre, Seleccion, Orden, textos, datos.filas, 0, m_destinoPdf};

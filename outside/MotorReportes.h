@@ -18,6 +18,7 @@
 // connection, a statement the database refuses, a PDF that cannot be written) is
 // raised to the caller as AppError with its reason.
 #include "ReporteFiltro.h"
+#include "ReporteImpresion.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,10 @@ public:
     // only once the new one is complete) instead of opening the preview.
     void setDestinoPdf(const QString& ruta) { m_destinoPdf = ruta; }
 
+    // Non-empty: EjecutarReporte paints this page before the report's first page (preview
+    // and PDF alike).
+    void setPortada(ReporteImpresion::Portada portada) { m_portada = std::move(portada); }
+
     // Tests: the preview, ready to show, is handed to this function instead of
     // being shown modally (empty function: shown with exec()).
     void setVistaPrevia(std::function<void(QPrintPreviewDialog&)> vista) { m_vista = std::move(vista); }
@@ -78,6 +83,7 @@ private:
     QString m_carpeta;
     Connection* m_conexion = nullptr;
     QString m_destinoPdf;
+    ReporteImpresion::Portada m_portada;
     std::function<void(QPrintPreviewDialog&)> m_vista;
     Resultado m_ultimo;
 };

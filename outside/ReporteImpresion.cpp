@@ -111,6 +111,12 @@ int ReporteImpresion::imprimir(QPagedPaintDevice& hoja) const
     QPen pen(Qt::black);
     pen.setWidthF(m.trazo);
     p.setPen(pen);
+    if (m_portada) {
+        p.save();
+        m_portada(p, QRectF(0, 0, m.ancho, m.alto));
+        p.restore();
+        hoja.newPage();
+    }
     const int total = static_cast<int>(paginas.size());
     for (int n = 0; n < total; ++n) {
         if (n > 0)
@@ -127,7 +133,7 @@ int ReporteImpresion::imprimir(QPagedPaintDevice& hoja) const
         dibujarLineas(p, m_def.pie, pie + m.linea * 0.2, m, n + 1, total);
     }
     p.end();
-    return total;
+    return total + (m_portada ? 1 : 0);
 }
 
 double ReporteImpresion::dibujarLineas(QPainter& p, const QList<ReporteDefinicion::Linea>& lineas, double y,

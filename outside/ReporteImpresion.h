@@ -11,9 +11,11 @@
 #include <QFont>
 #include <QMap>
 #include <QString>
+#include <functional>
 
 class QPagedPaintDevice;
 class QPainter;
+class QRectF;
 
 class ReporteImpresion {
 public:
@@ -25,6 +27,11 @@ public:
     // Paints every page on the device; returns the number of pages. Raises AppError
     // when the device cannot be painted on (a PDF file that cannot be written...).
     int imprimir(QPagedPaintDevice& hoja) const;
+
+    // A page the caller paints before the report's first one, on the whole printable area
+    // (counted among the pages).
+    using Portada = std::function<void(QPainter&, const QRectF&)>;
+    void setPortada(Portada portada) { m_portada = std::move(portada); }
 
 private:
     enum class Clase { TituloGrupo, TituloGrupoSigue, Fila, PieGrupo, Total, SinFilas };
@@ -56,4 +63,5 @@ private:
     QMap<QString, QString> m_formulas;
     QDateTime m_fecha;
     QFont m_normal, m_negrita, m_titulo;
+    Portada m_portada;
 };

@@ -2,6 +2,7 @@
 // back as text, its summary line and its exit status.
 #include "BaseComprobantes.h"
 #include "TempFolder.h"
+#include <QDate>
 #include <QDir>
 #include <QLocale>
 #include <QProcess>
@@ -38,8 +39,9 @@ private slots:
 private:
     Salida ejecutar(const QStringList& args);
     QStringList parametros() const;
-    // The PDF's text, one entry per line with its blanks collapsed.
-    QStringList textoDelPdf(const QString& pdf);
+    // The PDF's text from page desde to hasta (0: the last), one entry per line with its
+    // blanks collapsed.
+    QStringList textoDelPdf(const QString& pdf, int desde = 1, int hasta = 0);
 
     QString m_programa;
     QString m_pdftotext;
@@ -78,10 +80,13 @@ Salida TestComandoReporte::ejecutar(const QStringList& args)
     return s;
 }
 
-QStringList TestComandoReporte::textoDelPdf(const QString& pdf)
+QStringList TestComandoReporte::textoDelPdf(const QString& pdf, int desde, int hasta)
 {
     QProcess p;
-    p.start(m_pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QStringList args{QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(desde)};
+    if (hasta > 0)
+        args << QStringLiteral("-l") << QString::number(hasta);
+    p.start(m_pdftotext, args + QStringList{pdf, QStringLiteral("-")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {QStringLiteral("<pdftotext failed> ") + QString::fromUtf8(p.readAllStandardError())};
     QStringList lineas;
@@ -98,6 +103,7 @@ void TestComandoReporte::reporteEnPdf_data()
     QTest::addColumn<QStringList>("comprobantes");  // in the report's order: by seller, then date
     QTest::addColumn<QStringList>("subtotales");
     QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QStringList>("resumen");  // the summary page's table: a line per seller, then the total
     // Left out by every row: 4 (February), 5 and 7 (delivered), 6 (type FP).
     QTest::newRow("one seller, one type")
         << QStringList{"--fecha-desde", "01/03/2004", "--fecha-hasta", "31/03/2004", "--vendedor-desde", "1",
@@ -105,7 +111,9 @@ void TestComandoReporte::reporteEnPdf_data()
         << QStringList{"0001-00000001"}
         << QStringList{"Subtotal vendedor 1 (1 comprobantes) 2 " + numero(10.25, 2) + " " + numero(0.125, 3) + " "
                        + numero(100.5, 2)}
-        << "Repartos de marzo";
+        << "Repartos de marzo"
+        << QStringList{"1 1 6 " + numero(10.25, 2) + " " + numero(100.5, 2) + " 0 0 0 1",
+                       "Total 1 6 " + numero(10.25, 2) + " " + numero(100.5, 2) + " 0 0 0 1"};
     QTest::newRow("both sellers, two types, the window's title")
         << QStringList{"--fecha-desde", "01/03/2004", "--fecha-hasta", "31/03/2004", "--tipos", "FA,RE"}
         << QStringList{"0001-00000001", "0001-00000002", "0001-00000003"}
@@ -113,7 +121,10 @@ void TestComandoReporte::reporteEnPdf_data()
                            + numero(150.5, 2),
                        "Subtotal vendedor 2 (1 comprobantes) 0 " + numero(0, 2) + " " + numero(0, 3) + " "
                            + numero(0, 2)}
-        << "Ruvanto";
+        << "Ruvanto"
+        << QStringList{"1 2 10 " + numero(12.5, 1) + " " + numero(150.5, 2) + " 0 0 0 2",
+                       "2 1 0 0 " + numero(0, 2) + " 0 0 0 1",
+                       "Total 3 10 " + numero(12.5, 1) + " " + numero(150.5, 2) + " 0 0 0 3"};
 }
 
 void TestComandoReporte::reporteEnPdf()
@@ -122,6 +133,7 @@ void TestComandoReporte::reporteEnPdf()
     QFETCH(QStringList, comprobantes);
     QFETCH(QStringList, subtotales);
     QFETCH(QString, titulo);
+    QFETCH(QStringList, resumen);
     if (m_pdftotext.isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     const QString pdf = m_carpeta.file(QStringLiteral("reporte.pdf"));
@@ -129,11 +141,23 @@ void TestComandoReporte::reporteEnPdf()
 
     const Salida s = ejecutar(QStringList{"reporte", "--pdf", pdf} + filtros + parametros());
     QVERIFY2(s.estado == 0, qPrintable(s.errores));
-    QCOMPARE(s.salida, QStringLiteral("Reporte QUVA_01: %1 comprobantes, 1 página -> %2\n")
+    // The summary page, then the report's one page.
+    QCOMPARE(s.salida, QStringLiteral("Reporte QUVA_01: %1 comprobantes, 2 páginas -> %2\n")
                            .arg(comprobantes.size())
                            .arg(QDir::toNativeSeparators(pdf)));
 
-    const QStringList lineas = textoDelPdf(pdf);
+    // The summary page: its title, the waits counted to today, the figures per seller and
+    // the charts' titles. The fixture's vouchers are of 2004: all of them wait more than 7 days.
+    const QStringList portada = textoDelPdf(pdf, 1, 1);
+    QCOMPARE(portada.value(0), QStringLiteral("Resumen de Comprobantes Pendientes"));
+    QCOMPARE(portada.value(1),
+             QStringLiteral("Días de espera contados al ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(portada.value(2),
+             QStringLiteral("Vendedor Comprobantes Bultos Kilos Importe 0-1 días 2-3 días 4-7 días Más de 7 días"));
+    QCOMPARE(portada.mid(3, resumen.size()), resumen);
+    QVERIFY2(portada.join('\n').contains(QStringLiteral("Importe pendiente por vendedor")), qPrintable(portada.join('\n')));
+
+    const QStringList lineas = textoDelPdf(pdf, 2);
     QStringList hallados;
     static const QRegularExpression numeroCpte(QStringLiteral("\\b\\d{4}-\\d{8}\\b"));
     for (const QString& linea : lineas) {
