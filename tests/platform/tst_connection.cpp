@@ -262,9 +262,17 @@ void TestConnection::keepsPasswordOutOfErrors()
     const QString file = newDatabase(QStringLiteral("secret.db"));
     Connection c;
     c.open(sqliteString(file, QStringLiteral("syntax")));
+    // A password that is also a word of the engine's message does not blank that word:
+    // the gaps would both spoil the message and spell the password out.
     QVERIFY_THROWS_EXCEPTION(AppError, c.execute(QStringLiteral("SELEC 1")));
-    QVERIFY(!c.errors().item(0).description.contains(QLatin1String("syntax")));
-    QVERIFY(c.errors().item(0).description.contains(QLatin1String("****")));
+    QVERIFY2(c.errors().item(0).description.contains(QLatin1String("syntax error")),
+             qPrintable(c.errors().item(0).description));
+    QVERIFY(!c.errors().item(0).description.contains(QLatin1String("****")));
+    // Where the message quotes a connection string, its password value is masked.
+    QVERIFY_THROWS_EXCEPTION(AppError, c.execute(QStringLiteral("SELECT * FROM [Pwd=syntax;Server=x]")));
+    QVERIFY2(!c.errors().item(0).description.contains(QLatin1String("Pwd=syntax")),
+             qPrintable(c.errors().item(0).description));
+    QVERIFY(c.errors().item(0).description.contains(QLatin1String("Pwd=****")));
 }
 
 void TestConnection::countsRowsAffected()
