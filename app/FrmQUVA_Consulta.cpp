@@ -138,11 +138,15 @@ void FrmQUVA::ajustarColumnas(QTreeView* lista)
     celda.widget = lista;
     const QFontMetrics medida(font());
     for (int c = 0; c < m->columnCount(); ++c) {
-        celda.text = m->masAncho(c);
         celda.features = QStyleOptionViewItem::HasDisplay;
         if (c == 0 && lista == ListView1)
             celda.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const int texto = lista->style()->sizeFromContents(QStyle::CT_ItemViewItem, &celda, QSize(), lista).width();
+        int texto = 0;
+        for (const QString& candidato : m->masAnchos(c)) {
+            celda.text = candidato;
+            texto = std::max(texto,
+                             lista->style()->sizeFromContents(QStyle::CT_ItemViewItem, &celda, QSize(), lista).width());
+        }
         const int disenada = medida.horizontalAdvance(QString(Comprobante::columnas()[c].letras, QLatin1Char('X')));
         const int titulo = lista->header()->sectionSizeHint(c);
         lista->setColumnWidth(c, std::max({texto, disenada, titulo}));

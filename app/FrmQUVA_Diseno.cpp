@@ -200,6 +200,8 @@ QWidget* FrmQUVA::crearSolapas()
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     MSFlexGrid1->horizontalHeader()->setStretchLastSection(false);
+    // Rows as high as a line of text: the tab shows as many sellers as it can.
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 6);
     medio->addWidget(MSFlexGrid1, 3);
 
     TxtEdit = new QLineEdit(configuracion);

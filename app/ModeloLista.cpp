@@ -1,4 +1,5 @@
 #include "ModeloLista.h"
+#include <algorithm>
 
 namespace {
 // A cheap guess at how wide a text shows: a blank is about half a character. The
@@ -10,6 +11,23 @@ qsizetype anchura(const QString& texto)
 }
 }  // namespace
 
+void ModeloLista::Candidatos::considerar(const QString& texto)
+{
+    const qsizetype peso = anchura(texto);
+    if (textos.size() == Cuantos && peso <= minimo)
+        return;
+    if (textos.contains(texto))
+        return;
+    if (textos.size() == Cuantos) {
+        const qsizetype i = pesos.indexOf(minimo);
+        textos.removeAt(i);
+        pesos.removeAt(i);
+    }
+    textos.append(texto);
+    pesos.append(peso);
+    minimo = *std::min_element(pesos.cbegin(), pesos.cend());
+}
+
 ModeloLista::ModeloLista(QObject* parent) : QAbstractTableModel(parent) {}
 
 void ModeloLista::encolumnar(const QStringList& encabezados, const QSet<int>& numericas)
@@ -20,7 +38,9 @@ void ModeloLista::encolumnar(const QStringList& encabezados, const QSet<int>& nu
     m_filas = {};
     m_mostradas = 0;
     m_claves.clear();
-    m_masAncho = encabezados;
+    m_masAnchos.assign(static_cast<size_t>(encabezados.size()), {});
+    for (int c = 0; c < encabezados.size(); ++c)
+        m_masAnchos[static_cast<size_t>(c)].considerar(encabezados[c]);
     endResetModel();
 }
 
@@ -30,10 +50,8 @@ bool ModeloLista::agregar(const QString& clave, const QStringList& celdas, bool 
         return false;
     m_claves.insert(clave);
     m_filas.emplace_back(celdas, clave, conTilde ? FilaLista::Tilde::Sin : FilaLista::Tilde::Ninguna);
-    for (int c = 0; c < m_masAncho.size() && c < celdas.size(); ++c) {
-        if (anchura(celdas[c]) > anchura(m_masAncho[c]))
-            m_masAncho[c] = celdas[c];
-    }
+    for (int c = 0; c < static_cast<int>(m_masAnchos.size()) && c < celdas.size(); ++c)
+        m_masAnchos[static_cast<size_t>(c)].considerar(celdas[c]);
     return true;
 }
 

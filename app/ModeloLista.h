@@ -2,9 +2,9 @@
 // The rows of one voucher list behind its view: the eleven cells of each voucher, its
 // key (Qt::UserRole of column 0: "A" + Id) and, in the pending list, its tick (the
 // check state of column 0). Rows can be added in batches: they count for the view only
-// once shown. Number columns are right-aligned and sort by value. The widest text of
-// each column is kept as rows arrive, so the columns can be sized without reading
-// every row again.
+// once shown. Number columns are right-aligned and sort by value. The widest texts of
+// each column are kept as rows arrive, so the columns can be sized without measuring
+// every row.
 #include "FilaLista.h"
 #include <QAbstractTableModel>
 #include <QList>
@@ -29,9 +29,9 @@ public:
     int filas() const { return static_cast<int>(m_filas.size()); }  // shown or not
     const FilaLista& fila(int i) const { return m_filas[static_cast<size_t>(i)]; }
     bool esNumerica(int columna) const { return m_numericas.contains(columna); }
-    // The text of the column that shows widest, by a guess from its characters (the
-    // header's included).
-    QString masAncho(int columna) const { return m_masAncho.value(columna); }
+    // The texts of a column that may show widest (the header's included): the few
+    // longest by a guess from their characters, to be measured by the view.
+    QStringList masAnchos(int columna) const { return m_masAnchos.at(static_cast<size_t>(columna)).textos; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -46,5 +46,12 @@ private:
     std::vector<FilaLista> m_filas;
     int m_mostradas = 0;
     QSet<QString> m_claves;
-    QStringList m_masAncho;
+    struct Candidatos {
+        static constexpr int Cuantos = 16;
+        QStringList textos;
+        QList<qsizetype> pesos;  // the guessed width of each
+        qsizetype minimo = 0;    // the least of them
+        void considerar(const QString& texto);
+    };
+    std::vector<Candidatos> m_masAnchos;  // by column
 };

@@ -272,8 +272,11 @@ void TestVentanaUso::anchoTrasConsulta()
     VentanaDePrueba t;
     t.base().sembrar();
     t.base().comprobante({8, "FA", "0001-00000008", "2004-03-08", "C009", "Distribuidora Patagónica del Atlántico Sur",
-                          "Avenida Corrientes 1234", "Comodoro Rivadavia", "   2", 326610.75, 1500.5, 1234, 12.5,
+                          "Avenida Corrientes 1234", "Villa Ilíilli Lilli Ilillí", "   2", 326610.75, 1500.5, 1234, 12.5,
                           QVariant()});
+    // Fewer letters, but wider ones: the column must fit these.
+    t.base().comprobante({9, "RE", "0001-00000009", "2004-03-09", "C010", "Mendez", "Mitre 1", "MMMMMMMMMMMMMMMMMM",
+                          "   2", 1, 1, 1, 1, QVariant()});
     QVERIFY(t.abrir());
     FrmQUVA& w = t.w();
     QVERIFY(activar(w));
@@ -281,7 +284,7 @@ void TestVentanaUso::anchoTrasConsulta()
     t.campo(0)->setText(QStringLiteral("01/03/2004"));
     w.CmdCargar->click();
     QApplication::processEvents();
-    QCOMPARE(VentanaDePrueba::cuenta(w.ListView1), 4);
+    QCOMPARE(VentanaDePrueba::cuenta(w.ListView1), 5);
     // The window keeps its size and can still be brought back to its design size.
     QCOMPARE(w.size(), antes);
     QVERIFY(w.minimumSizeHint().width() <= TamanoDiseno.width());
