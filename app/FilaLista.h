@@ -1,32 +1,31 @@
 #pragma once
-// A row of the voucher lists. Its cells and its key are kept in one text and shown
-// through data(), so a list of 200,000 vouchers takes a fraction of the memory that
-// separate item texts would. The key ("A" + Id) answers Qt::UserRole of column 0.
+// A row of the voucher lists. Its cells and its key are kept in one text, so a list of
+// 200,000 vouchers takes a fraction of the memory that separate texts would. A row of
+// the pending list carries a tick; a row of the delivered list has none.
 #include <QStringList>
-#include <QTreeWidgetItem>
 #include <array>
+#include <vector>
 
-class QTreeWidget;
-
-class FilaLista : public QTreeWidgetItem {
+class FilaLista {
 public:
     static constexpr int Columnas = 11;
+    enum class Tilde : quint8 { Ninguna, Sin, Con };
 
-    FilaLista(const QStringList& celdas, const QString& clave);
+    FilaLista(const QStringList& celdas, const QString& clave, Tilde tilde);
 
-    QVariant data(int column, int role) const override;
-    void setData(int column, int role, const QVariant& value) override;
     QString celda(int column) const;
     QString clave() const { return parte(Columnas); }
+    Tilde tilde = Tilde::Ninguna;
 
-    // Orders the rows of a list by the texts of a column, letter case ignored, rows
-    // with equal texts keeping their order; the header shows the sort.
-    static void ordenar(QTreeWidget* lista, int columna, Qt::SortOrder orden);
+    // The new order of the rows by the texts of a column, as a Spanish reader expects
+    // them (a number column by value); rows with equal texts keep their order. The
+    // answer holds, for each place, the row that goes there.
+    static std::vector<int> ordenar(const std::vector<FilaLista>& filas, int columna, bool numerica,
+                                    Qt::SortOrder orden);
 
 private:
     QString parte(int i) const;
-    void guardar(const QStringList& partes);
 
-    QString m_texto;                          // cells 0..10 and the key, one after another
+    QString m_texto;                               // cells 0..10 and the key, one after another
     std::array<quint32, Columnas + 2> m_inicio{};  // where each part starts; the last: the end
 };

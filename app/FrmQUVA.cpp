@@ -19,7 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 FrmQUVA::FrmQUVA(QWidget* parent) : QMainWindow(parent), m_rsTrabajo(std::make_unique<Recordset>())
 {
@@ -70,7 +70,7 @@ void FrmQUVA::conectarEventos()
         campo->alPresionarTecla = [this](int i, int tecla) { return txtfields_KeyPress(i, tecla); };
     }
 
-    for (QTreeWidget* lista : {ListView1, ListView2}) {
+    for (QTreeView* lista : {ListView1, ListView2}) {
         auto clic = [this, lista](int columna) {
             EventoProtegido::ejecutar(lista->objectName() + QStringLiteral("_ColumnClick"),
                                       [&] { ListView_ColumnClick(lista, columna); });

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -20,8 +19,8 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+class ModeloLista;
 class Recordset;
 class UtilBrix;
 struct FiltrosConsulta;
@@ -49,7 +48,7 @@ public:
     void CargarClientes();
     QString FComprobantes(bool ParaCrystal) const;
     long TotalBultos(const QString& Tc, const QString& IdComprobante);
-    void Encolumnar(QTreeWidget* lista);
+    void Encolumnar(QTreeView* lista);
     void CargarList2(Recordset& rs);
     // The filter values the query reads now (the empty date-from field is set to today first).
     FiltrosConsulta LeerFiltros();
@@ -60,7 +59,8 @@ public:
 
     // Filter fields, toolbar and window events.
     bool CampoValida(int Index, QLineEdit* Texto);
-    void GrabarEntregas();
+    // Answers how many vouchers were dated.
+    long GrabarEntregas();
     void ConsultarCampo();
     void Imprimir();
     void UtilBrix1_Comando(const QString& comando);
@@ -79,7 +79,7 @@ public:
     // Window-level state.
     bool Generando = false;
     QString TablaActiva;
-    QTreeWidgetItem* ItemActual = nullptr;
+    int ItemActual = -1;         // the list row being filled
     int CampoActual = 0;         // the filter field that last received the focus
     bool ErrorGrabacion = false;  // set by a failed save, cleared by the field check
     ComplementosQUVA complementos;
@@ -91,8 +91,9 @@ public:
     QList<QLabel*> lblFields;  // the label left of each filter field, by field index
     QPushButton* CmdCargar = nullptr;
     QTabWidget* SSTab1 = nullptr;
-    QTreeWidget* ListView1 = nullptr;
-    QTreeWidget* ListView2 = nullptr;
+    // The voucher lists; each shows its ModeloLista (modelo()).
+    QTreeView* ListView1 = nullptr;
+    QTreeView* ListView2 = nullptr;
     QPushButton* CmdGenerar = nullptr;
     QPushButton* CmdSincronizar = nullptr;
     QPushButton* CmdLeer = nullptr;
@@ -121,6 +122,11 @@ public:
     static constexpr int TwipsPorPixel = 15;
     static int pixeles(int twips) { return twips / TwipsPorPixel; }
 
+    // The rows of a voucher list.
+    static ModeloLista* modelo(const QTreeView* lista);
+    // Every column of a list as wide as its widest text, never narrower than designed.
+    void ajustarColumnas(QTreeView* lista);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -129,11 +135,6 @@ private:
     struct OrdenLista {
         int columna = 0;
         Qt::SortOrder orden = Qt::AscendingOrder;
-    };
-    struct EstadoLista {
-        OrdenLista orden;
-        QSet<QString> claves;               // keys of the rows in the list
-        QList<QTreeWidgetItem*> porAgregar;  // rows made but not yet in the list
     };
 
     friend class DestinoVentana;  // one run of the voucher query fills the lists
@@ -144,17 +145,19 @@ private:
     QWidget* crearTotales();
     void conectarEventos();
 
-    EstadoLista& estado(QTreeWidget* lista);
+    OrdenLista& orden(const QTreeView* lista);
     // Adds a row (key, cells); false when its key is already in the list.
-    bool agregarFila(QTreeWidget* lista, const QString& clave, const QStringList& celdas, bool conTilde);
-    void volcarFilas(QTreeWidget* lista);
-    void ordenarLista(QTreeWidget* lista);
-    void ListView_ColumnClick(QTreeWidget* lista, int columna);
+    bool agregarFila(QTreeView* lista, const QString& clave, const QStringList& celdas, bool conTilde);
+    void volcarFilas(QTreeView* lista);
+    void ordenarLista(QTreeView* lista);
+    void ListView_ColumnClick(QTreeView* lista, int columna);
+    // Space on the pending list ticks or unticks the current row.
+    void ListView1_Espacio();
     void mostrarNoDisponible(const QString& rutina);
 
     std::unique_ptr<Recordset> m_rsTrabajo;  // the working result set, open while the window lives
-    EstadoLista m_lista1;
-    EstadoLista m_lista2;
+    OrdenLista m_orden1;
+    OrdenLista m_orden2;
     const QEvent* m_ultimaTecla = nullptr;  // the key last passed to Form_KeyDown
     QPointer<QWidget> m_receptorTecla;
     bool m_acumularFilas = false;  // during a query run rows are added in batches

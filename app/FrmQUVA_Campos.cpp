@@ -5,6 +5,7 @@
 #include "UtilBrix.h"
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTreeView>
 
 namespace {
 // The field that has the focus is shown in cyan.
@@ -16,6 +17,14 @@ void pintar(QLineEdit* campo, const QColor& fondo)
     QPalette paleta = campo->palette();
     paleta.setColor(QPalette::Base, fondo);
     campo->setPalette(paleta);
+}
+
+// Alt with a character, without Ctrl (Ctrl+Alt is AltGr, which types characters).
+bool esTeclaDeAcceso(const QKeyEvent* tecla)
+{
+    const Qt::KeyboardModifiers m = tecla->modifiers();
+    return (m & Qt::AltModifier) && !(m & Qt::ControlModifier) && !tecla->text().isEmpty()
+        && tecla->text().at(0).isPrint();
 }
 
 bool tieneConsulta(const QLineEdit* campo)
@@ -88,6 +97,14 @@ bool FrmQUVA::eventFilter(QObject* watched, QEvent* event)
             const auto* tecla = static_cast<QKeyEvent*>(event);
             EventoProtegido::ejecutar(QStringLiteral("Form_KeyDown"),
                                       [&] { Form_KeyDown(tecla->key(), tecla->modifiers()); });
+            // An Alt+letter reaches a control as a key only when no visible control took
+            // it as its access key: it must not be typed as the bare letter.
+            if (esTeclaDeAcceso(tecla))
+                return true;
+            if (receptor == ListView1 && tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier) {
+                EventoProtegido::ejecutar(QStringLiteral("ListView1_KeyPress"), [this] { ListView1_Espacio(); });
+                return true;
+            }
         }
     }
     return QMainWindow::eventFilter(watched, event);

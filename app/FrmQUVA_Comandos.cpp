@@ -4,23 +4,30 @@
 #include "FrmQUVA.h"
 #include "GrabacionEntregas.h"
 #include "ModGlobal.h"
+#include "Ocupado.h"
 #include "Pasos.h"
 #include "Planilla.h"
+#include "Prompts.h"
 #include "Recordset.h"
 #include "SqlText.h"
 #include "Utiles.h"
 #include <QApplication>
 #include <QDate>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 void FrmQUVA::UtilBrix1_Comando(const QString& comando)
 {
     const QString c = comando.toUpper();
     if (c == QLatin1String("GRABAR")) {
-        GrabarEntregas();
-        if (!ErrorGrabacion)
+        const long fechados = GrabarEntregas();
+        if (!ErrorGrabacion) {
             Inicializa();
+            // The dispatcher sees that the ticks were taken, and how many.
+            const QString aviso = fechados == 1 ? QStringLiteral("1 comprobante registrado como entregado")
+                                                : QStringLiteral("%1 comprobantes registrados como entregados").arg(fechados);
+            Prompts::MsgBox(aviso, Vb::OKOnly + Vb::Information, QStringLiteral("Aviso al Operador"));
+        }
     } else if (c == QLatin1String("PLANILLA")) {
         Planilla::MostrarPlanilla(TablaActiva, DB_Dll::instance().gConnString, QStringLiteral("Repartos"));
     } else if (c == QLatin1String("CONSULTAR")) {
@@ -36,21 +43,29 @@ void FrmQUVA::UtilBrix1_Comando(const QString& comando)
     // NUEVO, BORRAR and any other word do nothing in this window.
 }
 
-void FrmQUVA::GrabarEntregas()
+long FrmQUVA::GrabarEntregas()
 {
-    auto tildado = [this](int i) -> std::optional<GrabacionEntregas::Comprobante> {
-        const QTreeWidgetItem* fila = ListView1->topLevelItem(i);
-        if (fila->checkState(0) != Qt::Checked)
+    const QAbstractItemModel* filas = ListView1->model();
+    Ocupado ocupado(QStringLiteral("Registrando las entregas..."));
+    auto tildado = [&](int i) -> std::optional<GrabacionEntregas::Comprobante> {
+        const QModelIndex tilde = filas->index(i, 0);
+        if (tilde.data(Qt::CheckStateRole).value<Qt::CheckState>() != Qt::Checked)
             return std::nullopt;
-        return GrabacionEntregas::Comprobante{fila->text(0).trimmed(), fila->text(1).trimmed()};
+        GrabacionEntregas::Comprobante c{tilde.data().toString().trimmed(),
+                                         filas->index(i, 1).data().toString().trimmed()};
+        ocupado.avanzar(c.tc, c.idComprobante);
+        return c;
     };
-    GrabacionEntregas::GrabarEntregas(ListView1->topLevelItemCount(), tildado, [this](const AppError& e) {
-        Utiles::Restablecer(0, QString());
-        ErrorGrabacion = true;
-        return complementos.tratarErrorGrabacion
-            ? complementos.tratarErrorGrabacion(e, QString())
-            : DB_Dll::instance().TratamientoErrores(e, -1, QStringLiteral("Actualizar Datos"));
-    });
+    const GrabacionEntregas::Resultado r
+        = GrabacionEntregas::GrabarEntregas(filas->rowCount(), tildado, [&](const AppError& e) {
+              ocupado.interrumpir();
+              Utiles::Restablecer(0, QString());
+              ErrorGrabacion = true;
+              return complementos.tratarErrorGrabacion
+                  ? complementos.tratarErrorGrabacion(e, QString())
+                  : DB_Dll::instance().TratamientoErrores(e, -1, QStringLiteral("Actualizar Datos"));
+          });
+    return r.fechados;
 }
 
 void FrmQUVA::ConsultarCampo()

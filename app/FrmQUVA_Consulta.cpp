@@ -6,10 +6,10 @@
 #include "DB_Dll.h"
 #include "EscritorIntercambio.h"
 #include "EventoProtegido.h"
-#include "FilaLista.h"
 #include "FiltrosConsulta.h"
 #include "FrmQUVA.h"
 #include "ModGlobal.h"
+#include "ModeloLista.h"
 #include "Pasos.h"
 #include "Progreso.h"
 #include "Prompts.h"
@@ -21,11 +21,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
+#include <algorithm>
 
 namespace {
 // Rows made during a run reach the list in batches of this size.
 constexpr int FilasPorLote = 5000;
+// The number columns: right-aligned, ordered by value.
+constexpr int ColumnaImporte = 5;
+constexpr int ColumnaCantidad = 6;
 }  // namespace
 
 FiltrosConsulta FrmQUVA::LeerFiltros()
@@ -68,19 +75,18 @@ long FrmQUVA::TotalBultos(const QString& Tc, const QString& IdComprobante)
     return Comprobante::TotalBultos(Tc, IdComprobante);
 }
 
-void FrmQUVA::Encolumnar(QTreeWidget* lista)
+ModeloLista* FrmQUVA::modelo(const QTreeView* lista)
 {
-    EstadoLista& e = estado(lista);
-    qDeleteAll(e.porAgregar);
-    e.porAgregar.clear();
-    e.claves.clear();
-    ItemActual = nullptr;
-    lista->clear();
-    lista->setColumnCount(0);
+    return static_cast<ModeloLista*>(lista->model());
+}
+
+void FrmQUVA::Encolumnar(QTreeView* lista)
+{
+    ItemActual = -1;
     QStringList encabezados;
     for (const Comprobante::Columna& c : Comprobante::columnas())
         encabezados.append(c.encabezado);
-    lista->setHeaderLabels(encabezados);
+    modelo(lista)->encolumnar(encabezados, {ColumnaImporte, ColumnaCantidad});
     const QFontMetrics medida(font());
     for (int i = 0; i < encabezados.size(); ++i)
         lista->setColumnWidth(i, medida.horizontalAdvance(QString(Comprobante::columnas()[i].letras, QLatin1Char('X'))));
@@ -93,49 +99,76 @@ void FrmQUVA::CargarList2(Recordset& rs)
     Pasos::omitir()([&] { agregarFila(ListView2, fila.clave, fila.celdas, false); });
 }
 
-FrmQUVA::EstadoLista& FrmQUVA::estado(QTreeWidget* lista)
+FrmQUVA::OrdenLista& FrmQUVA::orden(const QTreeView* lista)
 {
-    return lista == ListView1 ? m_lista1 : m_lista2;
+    return lista == ListView1 ? m_orden1 : m_orden2;
 }
 
-bool FrmQUVA::agregarFila(QTreeWidget* lista, const QString& clave, const QStringList& celdas, bool conTilde)
+bool FrmQUVA::agregarFila(QTreeView* lista, const QString& clave, const QStringList& celdas, bool conTilde)
 {
-    EstadoLista& e = estado(lista);
-    if (e.claves.contains(clave))
+    ModeloLista* m = modelo(lista);
+    if (!m->agregar(clave, celdas, conTilde))
         return false;
-    auto* fila = new FilaLista(celdas, clave);
-    if (conTilde)
-        fila->setCheckState(0, Qt::Unchecked);
-    e.claves.insert(clave);
-    e.porAgregar.append(fila);
-    ItemActual = fila;
-    if (!m_acumularFilas || e.porAgregar.size() >= FilasPorLote)
+    ItemActual = m->filas() - 1;
+    if (!m_acumularFilas || m->filas() - m->rowCount() >= FilasPorLote)
         volcarFilas(lista);
     return true;
 }
 
-void FrmQUVA::volcarFilas(QTreeWidget* lista)
+void FrmQUVA::volcarFilas(QTreeView* lista)
 {
-    EstadoLista& e = estado(lista);
-    if (e.porAgregar.isEmpty())
-        return;
-    lista->addTopLevelItems(e.porAgregar);
-    e.porAgregar.clear();
+    modelo(lista)->mostrar();
 }
 
-void FrmQUVA::ordenarLista(QTreeWidget* lista)
+void FrmQUVA::ordenarLista(QTreeView* lista)
 {
-    volcarFilas(lista);
-    const OrdenLista& o = estado(lista).orden;
-    FilaLista::ordenar(lista, o.columna, o.orden);
+    const OrdenLista& o = orden(lista);
+    modelo(lista)->ordenar(o.columna, o.orden);
+    lista->header()->setSortIndicator(o.columna, o.orden);
 }
 
-void FrmQUVA::ListView_ColumnClick(QTreeWidget* lista, int columna)
+void FrmQUVA::ajustarColumnas(QTreeView* lista)
 {
-    OrdenLista& o = estado(lista).orden;
+    const ModeloLista* m = modelo(lista);
+    // What the view's delegate asks of the style for a cell, for the widest text only.
+    QStyleOptionViewItem celda;
+    celda.initFrom(lista);
+    celda.font = lista->font();
+    celda.fontMetrics = lista->fontMetrics();
+    celda.widget = lista;
+    const QFontMetrics medida(font());
+    for (int c = 0; c < m->columnCount(); ++c) {
+        celda.features = QStyleOptionViewItem::HasDisplay;
+        if (c == 0 && lista == ListView1)
+            celda.features |= QStyleOptionViewItem::HasCheckIndicator;
+        int texto = 0;
+        for (const QString& candidato : m->masAnchos(c)) {
+            celda.text = candidato;
+            texto = std::max(texto,
+                             lista->style()->sizeFromContents(QStyle::CT_ItemViewItem, &celda, QSize(), lista).width());
+        }
+        const int disenada = medida.horizontalAdvance(QString(Comprobante::columnas()[c].letras, QLatin1Char('X')));
+        const int titulo = lista->header()->sectionSizeHint(c);
+        lista->setColumnWidth(c, std::max({texto, disenada, titulo}));
+    }
+}
+
+void FrmQUVA::ListView_ColumnClick(QTreeView* lista, int columna)
+{
+    OrdenLista& o = orden(lista);
     o.columna = columna;
     o.orden = o.orden == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     ordenarLista(lista);
+}
+
+void FrmQUVA::ListView1_Espacio()
+{
+    const QModelIndex actual = ListView1->currentIndex();
+    if (!actual.isValid())
+        return;
+    const QModelIndex tilde = actual.siblingAtColumn(0);
+    const bool tildada = tilde.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+    modelo(ListView1)->setData(tilde, tildada ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 // What a run of the voucher query hands to the window: rows to the two lists, in
@@ -147,6 +180,8 @@ public:
     {
         w.m_acumularFilas = false;
         mostrarHastaAhora();
+        w.ajustarColumnas(w.ListView1);
+        w.ajustarColumnas(w.ListView2);
     }
     void vaciar() override
     {

@@ -3,6 +3,7 @@
 #include "CampoFiltro.h"
 #include "Comprobante.h"
 #include "FrmQUVA.h"
+#include "ModeloLista.h"
 #include "ReportePendientes.h"
 #include "TextosConsulta.h"
 #include "UtilBrix.h"
@@ -17,7 +18,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,10 +51,11 @@ const char* const CaptionsOrden[] = {
     "Localidad",
 };
 
-QTreeWidget* crearLista(const QString& nombre, QWidget* parent)
+QTreeView* crearLista(const QString& nombre, QWidget* parent)
 {
-    auto* lista = new QTreeWidget(parent);
+    auto* lista = new QTreeView(parent);
     lista->setObjectName(nombre);
+    lista->setModel(new ModeloLista(lista));
     lista->setRootIsDecorated(false);
     lista->setUniformRowHeights(true);
     lista->setAllColumnsShowFocus(true);
@@ -176,7 +178,8 @@ QWidget* FrmQUVA::crearSolapas()
     columna1->addWidget(ListView2);
     SSTab1->addTab(entregados, TextosConsulta::Entregados());
 
-    // Tab 2: the sellers' exchange folders over the types, the order and the report title.
+    // Tab 2: the sellers' exchange folders beside the voucher types, over the order and
+    // the report title. The grid and the types take the room the tab is given.
     auto* configuracion = new QWidget(SSTab1);
     configuracion->setObjectName(QStringLiteral("SSTab1_2"));
     auto* columna2 = new QVBoxLayout(configuracion);
@@ -188,14 +191,18 @@ QWidget* FrmQUVA::crearSolapas()
                            configuracion);
     Label3->setWordWrap(true);
     columna2->addWidget(Label3);
+
+    auto* medio = new QHBoxLayout;
+    medio->setSpacing(8);
     MSFlexGrid1 = new QTableWidget(configuracion);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->verticalHeader()->setVisible(false);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     MSFlexGrid1->horizontalHeader()->setStretchLastSection(false);
-    MSFlexGrid1->setMinimumHeight(40);
-    columna2->addWidget(MSFlexGrid1, 1);
+    // Rows as high as a line of text: the tab shows as many sellers as it can.
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 6);
+    medio->addWidget(MSFlexGrid1, 3);
 
     TxtEdit = new QLineEdit(configuracion);
     TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
@@ -206,38 +213,41 @@ QWidget* FrmQUVA::crearSolapas()
     CmdBuscar2->setFocusPolicy(Qt::NoFocus);
     CmdBuscar2->hide();
 
-    auto* abajo = new QHBoxLayout;
     auto* tipos = new QVBoxLayout;
+    tipos->setSpacing(1);
     Label14 = crearEtiqueta(QStringLiteral("Label14"), QStringLiteral("Comprobantes Incluidos"), configuracion);
     tipos->addWidget(Label14);
     LstCpte = new QListWidget(configuracion);
     LstCpte->setObjectName(QStringLiteral("LstCpte"));
     LstCpte->setSelectionMode(QAbstractItemView::MultiSelection);
-    // The list takes the height of the ordering options beside it; the grid the rest.
-    LstCpte->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    LstCpte->setMinimumHeight(40);
     tipos->addWidget(LstCpte, 1);
-    abajo->addLayout(tipos, 1);
+    medio->addLayout(tipos, 1);
+    columna2->addLayout(medio, 1);
 
-    auto* orden = new QVBoxLayout;
+    // The ordering options take what their caption needs, two by two; the title the rest,
+    // so the caption never runs into the title beside it.
+    auto* abajo = new QHBoxLayout;
+    abajo->setSpacing(12);
+    auto* orden = new QGridLayout;
     orden->setSpacing(0);
+    orden->setHorizontalSpacing(8);
     Label4.append(crearEtiqueta(QStringLiteral("Label4_0"), QStringLiteral("Titulo del Reporte"), configuracion));
     Label4.append(crearEtiqueta(QStringLiteral("Label4_1"),
                                 QStringLiteral("Ordenamiento de los Datos         (Vendedor + ...)"), configuracion));
-    orden->addWidget(Label4[1]);
+    orden->addWidget(Label4[1], 0, 0, 1, 2);
     grupoOrden = new QButtonGroup(this);
     for (int i = 0; i < int(std::size(CaptionsOrden)); ++i) {
         auto* opcion = new QRadioButton(QString::fromLatin1(CaptionsOrden[i]), configuracion);
         opcion->setObjectName(QStringLiteral("OptOrden_%1").arg(i));
         grupoOrden->addButton(opcion, i);
         OptOrden.append(opcion);
-        orden->addWidget(opcion);
+        orden->addWidget(opcion, 1 + i / 2, i % 2);
     }
     OptOrden[0]->setChecked(true);
-    orden->addStretch(1);
-    abajo->addLayout(orden, 1);
+    abajo->addLayout(orden, 0);
 
     auto* titulo = new QVBoxLayout;
+    titulo->setSpacing(1);
     titulo->addWidget(Label4[0]);
     TxtTitulo = new QLineEdit(ReportePendientes::TituloPredeterminado(), configuracion);
     TxtTitulo->setObjectName(QStringLiteral("TxtTitulo"));
@@ -252,38 +262,49 @@ QWidget* FrmQUVA::crearSolapas()
 
 QWidget* FrmQUVA::crearTotales()
 {
+    // Each caption stands over its value box: the five captions beside five boxes wide
+    // enough for large totals would not fit the window's width in one line.
     auto* totales = new QWidget(this);
     totales->setObjectName(QStringLiteral("Totales"));
-    auto* fila = new QHBoxLayout(totales);
-    fila->setContentsMargins(2, 0, 2, 0);
-    fila->setSpacing(4);
+    auto* grilla = new QGridLayout(totales);
+    grilla->setContentsMargins(2, 0, 2, 0);
+    grilla->setHorizontalSpacing(6);
+    grilla->setVerticalSpacing(0);
     LblTotales = crearEtiqueta(QStringLiteral("LblTotales"), TextosConsulta::Totales(), totales);
-    fila->addWidget(LblTotales);
+    grilla->addWidget(LblTotales, 1, 0);
 
+    // Each value box is as wide as a large total of its kind: a query's totals neither
+    // widen the window nor are cut.
     struct Total {
         const char* nombre;
         const char* diseno;
         QLabel** etiqueta;
+        const char* mayor;  // the widest value the box shows whole
+        int peso;           // its share of the room left over
     };
     const Total lista[] = {
-        {"LblCpte", "0", &LblCpte},
-        {"LblBultos", "0", &LblBultos},
-        {"LblKilos", "0.00", &LblKilos},
-        {"LblM3", "0.000", &LblM3},
-        {"LblImporte", "0.00", &LblImporte},
+        {"LblCpte", "0", &LblCpte, "0000000", 1},
+        {"LblBultos", "0", &LblBultos, "00000000", 1},
+        {"LblKilos", "0.00", &LblKilos, "00000000.00", 2},
+        {"LblM3", "0.000", &LblM3, "000000.000", 2},
+        {"LblImporte", "0.00", &LblImporte, "000.000.000.00", 3},
     };
     const QStringList titulos = TextosConsulta::TitulosTotales();
     for (const Total& t : lista) {
+        const int columna = lblTitulosTotales.size() + 1;
         auto* titulo = crearEtiqueta(QStringLiteral("%1_Titulo").arg(QLatin1String(t.nombre)),
-                                     titulos[lblTitulosTotales.size()], totales);
+                                     titulos[columna - 1], totales);
         auto* valor = crearEtiqueta(QString::fromLatin1(t.nombre), QString::fromLatin1(t.diseno), totales);
         valor->setFrameShape(QFrame::Panel);
         valor->setFrameShadow(QFrame::Sunken);
         valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        valor->setMinimumWidth(valor->fontMetrics().horizontalAdvance(QLatin1String(t.mayor)) + 2 * valor->frameWidth()
+                               + 4);
         lblTitulosTotales.append(titulo);
         *t.etiqueta = valor;
-        fila->addWidget(titulo);
-        fila->addWidget(valor, 1);
+        grilla->addWidget(titulo, 0, columna);
+        grilla->addWidget(valor, 1, columna);
+        grilla->setColumnStretch(columna, t.peso);
     }
     return totales;
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 constexpr int ColumnaCarpeta = 1;
@@ -208,8 +209,12 @@ void GrillaCarpetas::MSFlexGrid1_RowColChange()
                 [&] { celda = rectanguloCelda(grilla, boton->parentWidget(), grilla->currentRow(), ColumnaCarpeta); }))
             return;
         if (!paso([&] {
-                const QPoint esquina = grilla->mapTo(boton->parentWidget(), QPoint(0, 0));
-                boton->move(esquina.x() + grilla->width() - FrmQUVA::pixeles(600), celda.top());
+                // At the right end of the folder's cell, inside the grid's visible part
+                // (never over its scroll bar or past its edge).
+                const QPoint vista = grilla->viewport()->mapTo(boton->parentWidget(), QPoint(0, 0));
+                const int derecha = std::min(celda.right(), vista.x() + grilla->viewport()->width() - 1);
+                const int ancho = std::max(boton->fontMetrics().horizontalAdvance(boton->text()) + 12, celda.height());
+                boton->setGeometry(derecha - ancho + 1, celda.top(), ancho, celda.height());
             }))
             return;
         if (!paso([&] {

@@ -1,7 +1,9 @@
 #include "NovedadesVentana.h"
 #include "FrmQUVA.h"
+#include "Ocupado.h"
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeView>
 
 namespace NovedadesVentana {
 QStringList Vendedores(const FrmQUVA& ventana)
@@ -17,10 +19,19 @@ QStringList Vendedores(const FrmQUVA& ventana)
 
 Novedades::Resumen CargarNovedades(FrmQUVA& ventana)
 {
+    // The import offers no cancel: the user sees that it works, and on which voucher.
+    Ocupado ocupado(QStringLiteral("Obteniendo la información de las Palm..."));
     Novedades novedades;
     novedades.encolumnar = [&ventana] { ventana.Encolumnar(ventana.ListView2); };
-    novedades.cargarList2 = [&ventana](Recordset& rs) { ventana.CargarList2(rs); };
-    novedades.mostrarEntregados = [&ventana] { ventana.SSTab1->setCurrentIndex(1); };
+    novedades.cargarList2 = [&](Recordset& rs) {
+        ventana.CargarList2(rs);
+        const QModelIndex fila = ventana.ListView2->model()->index(ventana.ItemActual, 1);
+        ocupado.avanzar(fila.siblingAtColumn(0).data().toString(), fila.data().toString());
+    };
+    novedades.mostrarEntregados = [&ventana] {
+        ventana.ajustarColumnas(ventana.ListView2);
+        ventana.SSTab1->setCurrentIndex(1);
+    };
     return novedades.CargarNovedades(Vendedores(ventana));
 }
 }  // namespace NovedadesVentana

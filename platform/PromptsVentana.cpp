@@ -2,12 +2,15 @@
 // the prompts' presenter when the window library is linked.
 #include "Prompts.h"
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace Prompts {
 namespace {
+// What a window frame takes beside its title: the program's icon and three buttons.
+constexpr int MargenMarco = 140;
 
 QString answerText(int answer)
 {
@@ -47,11 +50,28 @@ QMessageBox::Icon messageIcon(int icon)
     return QMessageBox::NoIcon;
 }
 
+// A short message in a box whose title is longer ("Proceso Finalizado" under "Aviso al
+// Operador") would leave the window frame no room for the title: the box is widened to
+// the title, written larger and bolder as frames do, beside the frame's icon and buttons.
+void anchoDelTitulo(QMessageBox& box, const QString& titulo)
+{
+    auto* grilla = qobject_cast<QGridLayout*>(box.layout());
+    if (!grilla)
+        return;
+    QFont letra = box.font();
+    letra.setBold(true);
+    letra.setPointSizeF(letra.pointSizeF() * 1.25);
+    const int ancho = QFontMetrics(letra).horizontalAdvance(titulo) + MargenMarco;
+    grilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grilla->rowCount(), 0, 1,
+                    grilla->columnCount());
+}
+
 int guiMsgBox(const Shown& s, int style)
 {
     QMessageBox box(messageIcon(s.icon), s.title, displayText(s.text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);  // database messages may hold '<' and '&'
+    anchoDelTitulo(box, s.title);
     const QList<int> answers = answersFor(s.buttons);
     QList<QPushButton*> buttons;
     for (int a : answers) {

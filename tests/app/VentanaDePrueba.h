@@ -8,7 +8,8 @@
 #include "TempFolder.h"
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QAbstractItemModel>
+#include <QTreeView>
 #include <memory>
 
 class VentanaDePrueba {
@@ -34,25 +35,34 @@ public:
 
     QLineEdit* campo(int indice) { return m_ventana->txtfields[indice]; }
 
+    // The number of rows a list shows.
+    static int cuenta(const QTreeView* lista) { return lista->model()->rowCount(); }
+    // A cell of a list.
+    static QModelIndex celda(const QTreeView* lista, int fila, int c) { return lista->model()->index(fila, c); }
     // The texts of every row of a list, each row's cells joined by "|".
-    static QStringList filas(const QTreeWidget* lista)
+    static QStringList filas(const QTreeView* lista)
     {
         QStringList filas;
-        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        for (int i = 0; i < cuenta(lista); ++i) {
             QStringList celdas;
-            for (int c = 0; c < lista->columnCount(); ++c)
-                celdas << lista->topLevelItem(i)->text(c);
+            for (int c = 0; c < lista->model()->columnCount(); ++c)
+                celdas << celda(lista, i, c).data().toString();
             filas << celdas.join(QLatin1Char('|'));
         }
         return filas;
     }
     // One column of every row of a list.
-    static QStringList columna(const QTreeWidget* lista, int c)
+    static QStringList columna(const QTreeView* lista, int c)
     {
         QStringList textos;
-        for (int i = 0; i < lista->topLevelItemCount(); ++i)
-            textos << lista->topLevelItem(i)->text(c);
+        for (int i = 0; i < cuenta(lista); ++i)
+            textos << celda(lista, i, c).data().toString();
         return textos;
+    }
+    // Ticks or unticks a row of the pending list, as a click on its box does.
+    static void tildar(QTreeView* lista, int fila, bool tildada)
+    {
+        lista->model()->setData(celda(lista, fila, 0), tildada ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
     QStringList totales()
     {

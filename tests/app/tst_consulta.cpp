@@ -155,10 +155,10 @@ void TestConsulta::listasYTotales()
     // Kilograms 12.5 as the bare number, the amount with the configured two decimals.
     QCOMPARE(t.totales(), (QStringList{"3", "3", dec("12", "5"), dec("0", "625"), dec("150", "50")}));
     // Pending rows can be ticked, delivered ones cannot; each row is keyed by its Id.
-    QCOMPARE(t.w().ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    QCOMPARE(t.w().ListView2->topLevelItem(0)->data(0, Qt::CheckStateRole), QVariant());
-    QCOMPARE(t.w().ListView1->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("A1"));
-    QCOMPARE(t.w().ListView2->topLevelItem(1)->data(0, Qt::UserRole).toString(), QStringLiteral("A5"));
+    QCOMPARE(VentanaDePrueba::celda(t.w().ListView1, 0, 0).data(Qt::CheckStateRole), QVariant(Qt::Unchecked));
+    QCOMPARE(VentanaDePrueba::celda(t.w().ListView2, 0, 0).data(Qt::CheckStateRole), QVariant());
+    QCOMPARE(VentanaDePrueba::celda(t.w().ListView1, 0, 0).data(Qt::UserRole).toString(), QStringLiteral("A1"));
+    QCOMPARE(VentanaDePrueba::celda(t.w().ListView2, 1, 0).data(Qt::UserRole).toString(), QStringLiteral("A5"));
     QCOMPARE(prompts.count(), 0);
 }
 
@@ -202,7 +202,7 @@ void TestConsulta::sinFechaDesdeEmpiezaHoy()
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(t.campo(0)->text(), hoy);
     QVERIFY(DB_Dll::instance().gSentencias.value(0).contains(" FECHA >=  '" + hoy + "' "));
-    QCOMPARE(t.w().ListView1->topLevelItemCount(), 0);
+    QCOMPARE(VentanaDePrueba::cuenta(t.w().ListView1), 0);
     QCOMPARE(t.w().LblCpte->text(), QStringLiteral("0"));
 }
 
@@ -215,8 +215,8 @@ void TestConsulta::clienteConApostrofeNoEligeNada()
     t.campo(0)->setText(QStringLiteral("01/01/2000"));
     t.campo(4)->setText(QStringLiteral("x' OR '1'='1"));
     t.w().CmdCargar->click();
-    QCOMPARE(t.w().ListView1->topLevelItemCount(), 0);
-    QCOMPARE(t.w().ListView2->topLevelItemCount(), 0);
+    QCOMPARE(VentanaDePrueba::cuenta(t.w().ListView1), 0);
+    QCOMPARE(VentanaDePrueba::cuenta(t.w().ListView2), 0);
     QCOMPARE(t.totales(), (QStringList{"0", "0", "0", "0", dec("0", "00")}));
     QCOMPARE(prompts.count(), 0);
 }
@@ -277,7 +277,7 @@ void TestConsulta::vistaInaccesibleTerminaLaCorrida()
     t.w().CmdCargar->click();
     QCOMPARE(prompts.count(), 2);
     QVERIFY2(prompts.shown()[1].text.contains(QStringLiteral("Cargar Clientes")), qPrintable(prompts.shown()[1].text));
-    QCOMPARE(t.w().ListView1->topLevelItemCount(), 0);
+    QCOMPARE(VentanaDePrueba::cuenta(t.w().ListView1), 0);
     QCOMPARE(t.w().LblCpte->text(), QString());
     Prompts::resetErrorShown();
 }
@@ -293,7 +293,7 @@ void TestConsulta::ordenPorEncabezado()
     t.campo(0)->setText(QStringLiteral("01/03/2004"));
     t.w().CmdCargar->click();
 
-    auto clic = [&](QTreeWidget* lista, int columna) {
+    auto clic = [&](QTreeView* lista, int columna) {
         t.w().SSTab1->setCurrentWidget(lista->parentWidget());
         QHeaderView* h = lista->header();
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2, 5));

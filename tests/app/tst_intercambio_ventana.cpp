@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 #include <memory>
 
@@ -70,7 +70,7 @@ void TstIntercambioVentana::generarEscribeLosArchivos()
     QCOMPARE(IntercambioPrueba::leer(carpeta(QStringLiteral("vdor1")) + QStringLiteral("DETALLE.TXT")).size(), 60);
     QCOMPARE(IntercambioPrueba::leer(carpeta(QStringLiteral("vdor2")) + QStringLiteral("CLIENTES.TXT")).size(), 171);
     // Generating leaves the lists alone and ends with the flag down.
-    QCOMPARE(m_ventana->ListView1->topLevelItemCount(), 0);
+    QCOMPARE(m_ventana->ListView1->model()->rowCount(), 0);
     QVERIFY(!m_ventana->Generando);
     QCOMPARE(m_prompts->count(), 0);
 }
@@ -84,8 +84,8 @@ void TstIntercambioVentana::leerMuestraLosEntregados()
     QCOMPARE(m_prompts->lastTitle(), QStringLiteral("Aviso al Operador"));
     QCOMPARE(m_prompts->last().icon, int(Vb::Information));
     QCOMPARE(m_ventana->SSTab1->currentIndex(), 1);
-    QCOMPARE(m_ventana->ListView2->topLevelItemCount(), 1);
-    QCOMPARE(m_ventana->ListView2->topLevelItem(0)->text(1), QStringLiteral("0001-00000002"));
+    QCOMPARE(m_ventana->ListView2->model()->rowCount(), 1);
+    QCOMPARE(m_ventana->ListView2->model()->index(0, 1).data().toString(), QStringLiteral("0001-00000002"));
     QCOMPARE(m_base->valor(QStringLiteral("SELECT FechaEntrega FROM V_MV_CPTE WHERE Id = 2")),
              QStringLiteral("2024-03-16 09:15:00"));
 }

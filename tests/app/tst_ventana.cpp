@@ -3,6 +3,7 @@
 #include "ScriptedPrompts.h"
 #include "UtilBrix.h"
 #include "Utiles.h"
+#include "ModeloLista.h"
 #include "VentanaDePrueba.h"
 #include <QAction>
 #include <QApplication>
@@ -58,18 +59,23 @@ QString hoy()
 {
     return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
+QString avisoGrabados(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("1 comprobante registrado como entregado")
+                  : QStringLiteral("%1 comprobantes registrados como entregados").arg(n);
+}
 
-// A pending row whose voucher number cannot be read the first `fallos` times.
-class FilaQueFalla : public QTreeWidgetItem {
+// A pending list whose second row's voucher number cannot be read the first `fallos` times.
+class ModeloQueFalla : public ModeloLista {
 public:
-    explicit FilaQueFalla(const QStringList& celdas) : QTreeWidgetItem(celdas) {}
-    QVariant data(int columna, int rol) const override
+    using ModeloLista::ModeloLista;
+    QVariant data(const QModelIndex& indice, int rol) const override
     {
-        if (columna == 1 && rol == Qt::DisplayRole && fallos > 0) {
+        if (indice.row() == 1 && indice.column() == 1 && rol == Qt::DisplayRole && fallos > 0) {
             --fallos;
             throw AppError(ErrNum::DataConversion, QStringLiteral("Type mismatch"));
         }
-        return QTreeWidgetItem::data(columna, rol);
+        return ModeloLista::data(indice, rol);
     }
     mutable int fallos = 0;
 };
@@ -234,12 +240,12 @@ void TestVentana::grillaDeVendedores()
     QCOMPARE(filas, (QStringList{"   1 Ana Paz|/palm/vdor1/|   1", "   2 Beto Gil|/palm/vdor2|   2",
                                  "   3 Ciro Sin Carpeta| |   3"}));
     // Both lists carry their eleven columns, empty.
-    for (QTreeWidget* l : {t.w().ListView1, t.w().ListView2}) {
-        QCOMPARE(l->columnCount(), 11);
-        QCOMPARE(l->headerItem()->text(0), QStringLiteral("TC  "));
-        QCOMPARE(l->headerItem()->text(10), QStringLiteral("Fecha Entrega"));
+    for (QTreeView* l : {t.w().ListView1, t.w().ListView2}) {
+        QCOMPARE(l->model()->columnCount(), 11);
+        QCOMPARE(l->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("TC  "));
+        QCOMPARE(l->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Fecha Entrega"));
         QCOMPARE(l->columnWidth(4), t.w().fontMetrics().horizontalAdvance(QString(18, 'X')));
-        QCOMPARE(l->topLevelItemCount(), 0);
+        QCOMPARE(VentanaDePrueba::cuenta(l), 0);
     }
     QCOMPARE(t.w().TablaActiva, QStringLiteral("V_MV_CPTE"));
 }
@@ -418,13 +424,13 @@ void TestVentana::grabarEntregas()
     QVERIFY(t.abrir());
     t.campo(0)->setText(QStringLiteral("01/03/2004"));
     t.w().CmdCargar->click();
-    for (int i = 0; i < t.w().ListView1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* fila = t.w().ListView1->topLevelItem(i);
-        if (tildados.contains(fila->text(1)))
-            fila->setCheckState(0, Qt::Checked);
+    for (int i = 0; i < VentanaDePrueba::cuenta(t.w().ListView1); ++i) {
+        if (tildados.contains(VentanaDePrueba::celda(t.w().ListView1, i, 1).data().toString()))
+            VentanaDePrueba::tildar(t.w().ListView1, i, true);
     }
     DB_Dll::instance().gSentencias.clear();
     DB_Dll::instance().gRegistrarSentencias = true;
+    prompts.answers({Vb::OK});
     t.w().UtilBrix1->accion(QStringLiteral("GRABAR"))->trigger();
     DB_Dll::instance().gRegistrarSentencias = false;
 
@@ -434,22 +440,26 @@ void TestVentana::grabarEntregas()
             actualizaciones << s;
     QCOMPARE(actualizaciones, sentencias);
     // The window is reset: lists empty, totals blank, the idle toolbar.
-    QCOMPARE(t.w().ListView1->topLevelItemCount(), 0);
+    QCOMPARE(VentanaDePrueba::cuenta(t.w().ListView1), 0);
     QCOMPARE(t.w().LblCpte->text(), QString());
     QVERIFY(t.w().UtilBrix1->habilitado(2));
+    // The dispatcher is told how many vouchers were recorded, and nothing else.
+    QCOMPARE(prompts.count(), 1);
+    QCOMPARE(prompts.lastText(), avisoGrabados(tildados.size()));
+    QCOMPARE(prompts.lastTitle(), QStringLiteral("Aviso al Operador"));
+    QCOMPARE(prompts.last().icon, int(Vb::Information));
     // The next query lists the ticked vouchers among the delivered ones, dated today.
     t.w().CmdCargar->click();
-    QCOMPARE(t.w().ListView1->topLevelItemCount(), 4 - tildados.size());
+    QCOMPARE(VentanaDePrueba::cuenta(t.w().ListView1), 4 - tildados.size());
     QStringList fechados;
-    for (int i = 0; i < t.w().ListView2->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* fila = t.w().ListView2->topLevelItem(i);
-        if (fila->text(10).startsWith(hoy()))
-            fechados << fila->text(1);
+    for (int i = 0; i < VentanaDePrueba::cuenta(t.w().ListView2); ++i) {
+        if (VentanaDePrueba::celda(t.w().ListView2, i, 10).data().toString().startsWith(hoy()))
+            fechados << VentanaDePrueba::celda(t.w().ListView2, i, 1).data().toString();
     }
     fechados.sort();
     tildados.sort();
     QCOMPARE(fechados, tildados);
-    QCOMPARE(prompts.count(), 0);
+    QCOMPARE(prompts.count(), 1);
 }
 
 void TestVentana::grabarConFalla_data()
@@ -471,12 +481,16 @@ void TestVentana::grabarConFalla()
     t.base().sembrar();
     QVERIFY(t.abrir());
     t.w().complementos.tratarErrorGrabacion = nullptr;
-    QTreeWidget* lista = t.w().ListView1;
-    auto* falla = new FilaQueFalla({"FA", "0001-00000003"});
-    lista->addTopLevelItems({new QTreeWidgetItem(QStringList{"FA", "0001-00000001"}), falla,
-                             new QTreeWidgetItem(QStringList{"RE", "0001-00000002"})});
+    QTreeView* lista = t.w().ListView1;
+    auto* falla = new ModeloQueFalla(lista);
+    falla->encolumnar({"TC  ", "Nº Comprobante"}, {});
+    falla->agregar(QStringLiteral("A1"), {"FA", "0001-00000001"}, true);
+    falla->agregar(QStringLiteral("A3"), {"FA", "0001-00000003"}, true);
+    falla->agregar(QStringLiteral("A2"), {"RE", "0001-00000002"}, true);
+    falla->mostrar();
+    lista->setModel(falla);
     for (int i = 0; i < 3; ++i)
-        lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        VentanaDePrueba::tildar(lista, i, true);
     falla->fallos = 1;
     auto entregados = [&t] {
         QStringList n = t.base().filas(
@@ -492,20 +506,22 @@ void TestVentana::grabarConFalla()
     QVERIFY(prompts.lastText().contains(QStringLiteral("Type mismatch")));
     QCOMPARE(entregados(), fechados);
     QVERIFY(t.w().ErrorGrabacion);
-    QCOMPARE(lista->topLevelItemCount(), 3);
+    QCOMPARE(VentanaDePrueba::cuenta(lista), 3);
 
     // Again without a field check: the dates are recorded, still no reset.
     t.w().UtilBrix1_Comando(QStringLiteral("GRABAR"));
     QCOMPARE(entregados(), (QStringList{"0001-00000001", "0001-00000002", "0001-00000003"}));
-    QCOMPARE(lista->topLevelItemCount(), 3);
+    QCOMPARE(VentanaDePrueba::cuenta(lista), 3);
 
     // Enter in a filter field runs the field check, which clears the flag.
     QVERIFY(activar(t.w()));
     t.campo(2)->setFocus();
     QTest::keyClick(t.campo(2), Qt::Key_Return);
     QVERIFY(!t.w().ErrorGrabacion);
+    prompts.answers({Vb::OK});
     t.w().UtilBrix1_Comando(QStringLiteral("GRABAR"));
-    QCOMPARE(lista->topLevelItemCount(), 0);
+    QCOMPARE(VentanaDePrueba::cuenta(lista), 0);
+    QCOMPARE(prompts.lastText(), avisoGrabados(3));
     Prompts::resetErrorShown();
 }
 
@@ -545,11 +561,11 @@ void TestVentana::teclasDeLosCampos()
     // The window passes its keys to the toolbar: F5 is CANCELAR.
     t.campo(0)->setText(QStringLiteral("01/03/2004"));
     t.w().CmdCargar->click();
-    QCOMPARE(t.w().ListView1->topLevelItemCount(), 3);
+    QCOMPARE(VentanaDePrueba::cuenta(t.w().ListView1), 3);
     QVERIFY(activar(t.w()));  // the progress window took the activation with it
     t.campo(6)->setFocus();
     QTest::keyClick(t.campo(6), Qt::Key_F5);
-    QCOMPARE(t.w().ListView1->topLevelItemCount(), 0);
+    QCOMPARE(VentanaDePrueba::cuenta(t.w().ListView1), 0);
     QCOMPARE(QApplication::focusWidget(), t.campo(0));
 }
 
@@ -625,8 +641,8 @@ void TestVentana::cancelar()
     QVERIFY(activar(t.w()));  // the progress window took the activation with it
     t.campo(4)->setFocus();
     t.w().UtilBrix1->accion(QStringLiteral("CANCELAR"))->trigger();
-    QCOMPARE(t.w().ListView1->topLevelItemCount(), 0);
-    QCOMPARE(t.w().ListView2->topLevelItemCount(), 0);
+    QCOMPARE(VentanaDePrueba::cuenta(t.w().ListView1), 0);
+    QCOMPARE(VentanaDePrueba::cuenta(t.w().ListView2), 0);
     QCOMPARE(t.w().LblImporte->text(), QString());
     QCOMPARE(QApplication::focusWidget(), t.campo(0));
     QCOMPARE(barra(t.w().UtilBrix1, {1, 2, 3}), QStringLiteral("010"));

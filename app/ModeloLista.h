@@ -1,0 +1,57 @@
+#pragma once
+// The rows of one voucher list behind its view: the eleven cells of each voucher, its
+// key (Qt::UserRole of column 0: "A" + Id) and, in the pending list, its tick (the
+// check state of column 0). Rows can be added in batches: they count for the view only
+// once shown. Number columns are right-aligned and sort by value. The widest texts of
+// each column are kept as rows arrive, so the columns can be sized without measuring
+// every row.
+#include "FilaLista.h"
+#include <QAbstractTableModel>
+#include <QList>
+#include <QSet>
+#include <vector>
+
+class ModeloLista : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloLista(QObject* parent = nullptr);
+
+    // Empties the list and gives it these columns.
+    void encolumnar(const QStringList& encabezados, const QSet<int>& numericas);
+    // Adds a row, not shown until mostrar(); false (nothing added) when its key is
+    // already in the list.
+    bool agregar(const QString& clave, const QStringList& celdas, bool conTilde);
+    // Shows the rows added since the last call.
+    void mostrar();
+    // Shows every row, then orders them by a column; ties keep their order.
+    void ordenar(int columna, Qt::SortOrder orden);
+
+    int filas() const { return static_cast<int>(m_filas.size()); }  // shown or not
+    const FilaLista& fila(int i) const { return m_filas[static_cast<size_t>(i)]; }
+    bool esNumerica(int columna) const { return m_numericas.contains(columna); }
+    // The texts of a column that may show widest (the header's included): the few
+    // longest by a guess from their characters, to be measured by the view.
+    QStringList masAnchos(int columna) const { return m_masAnchos.at(static_cast<size_t>(columna)).textos; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QStringList m_encabezados;
+    QSet<int> m_numericas;
+    std::vector<FilaLista> m_filas;
+    int m_mostradas = 0;
+    QSet<QString> m_claves;
+    struct Candidatos {
+        static constexpr int Cuantos = 16;
+        QStringList textos;
+        QList<qsizetype> pesos;  // the guessed width of each
+        qsizetype minimo = 0;    // the least of them
+        void considerar(const QString& texto);
+    };
+    std::vector<Candidatos> m_masAnchos;  // by column
+};
