@@ -33,7 +33,7 @@ void TstFiltroFechas::fechaImposibleNoConsulta()
     QVERIFY(t.abrir());
     t.campo(0)->setText(QStringLiteral("01/03/2004"));
     t.w().CmdCargar->click();
-    const int pendientes = t.w().ListView1->topLevelItemCount();
+    const int pendientes = VentanaDePrueba::cuenta(t.w().ListView1);
     QVERIFY(pendientes > 0);
 
     t.campo(campo)->setText(texto);
@@ -48,7 +48,7 @@ void TstFiltroFechas::fechaImposibleNoConsulta()
     QCOMPARE(prompts.count(), 1);
     QVERIFY2(prompts.lastText().contains(nombre) && prompts.lastText().contains(texto), qPrintable(prompts.lastText()));
     // The lists of the previous query stay as they were.
-    QCOMPARE(t.w().ListView1->topLevelItemCount(), pendientes);
+    QCOMPARE(VentanaDePrueba::cuenta(t.w().ListView1), pendientes);
 }
 
 QTEST_MAIN(TstFiltroFechas)
