@@ -15,8 +15,8 @@
 
 namespace {
 constexpr quint32 kSemilla = 7351;
-constexpr int kArchivos = 200;
-constexpr int kMutados = 1000;      // per file
+constexpr int kArchivos = 50;
+constexpr int kMutados = 4000;      // per file
 constexpr int kCentinelas = 3;      // intact delivered records at the start of every file
 constexpr int kComprobantes = 60;  // vouchers 1..kCentinelas are the sentinels
 constexpr int kClientes = 40;
@@ -74,7 +74,7 @@ public:
     // file copied as text (every line end a single byte).
     void mutarArchivo(QByteArray& archivo)
     {
-        if (m_azar.bounded(20) == 0)
+        if (m_azar.bounded(8) == 0)
             archivo.replace("\r\n", m_azar.bounded(2) ? "\n" : "\r");
         const int desde = kCentinelas * ClientePalm::Largo;
         if (m_azar.bounded(10) == 0) {
