@@ -209,6 +209,8 @@ void TstInterrupciones::ensayar(Comando comando)
 
     // A first run, not killed, measures how long one takes here.
     restaurar(base);
+    if (QTest::currentTestFailed())
+        return;
     QElapsedTimer reloj;
     reloj.start();
     const Corrida entera = m_programa->ejecutar(argumentos(comando));
@@ -221,6 +223,8 @@ void TstInterrupciones::ensayar(Comando comando)
     int perdidos = 0;
     for (int prueba = 1; prueba <= kPruebas; ++prueba) {
         restaurar(base);
+        if (QTest::currentTestFailed())
+            return;
         // Moments from the start to a little past the measured end.
         const int espera = int(azar.bounded(qint64(duracion * 12 / 10 + 1)));
         QProcess p;
