@@ -16,8 +16,8 @@
 
 namespace {
 constexpr int kVendedores = 3;
-constexpr int kComprobantes = 6000;
-constexpr int kPruebas = 30;  // of each command
+constexpr int kComprobantes = 20000;
+constexpr int kPruebas = 24;  // of each command
 constexpr quint32 kSemilla = 20240315;
 const QStringList kDesde{QStringLiteral("--fecha-desde"), QStringLiteral("01/01/2000")};
 const QString kClientes = QStringLiteral("CLIENTES.TXT");
