@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 ArchivoAparte::~ArchivoAparte()
 {
@@ -60,7 +61,7 @@ void ArchivoAparte::agregar(const QByteArray& registro)
         fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + m_archivo.errorString());
 }
 
-void ArchivoAparte::colocar()
+void ArchivoAparte::asentar()
 {
     if (!m_archivo.isOpen())
         return;
@@ -70,6 +71,22 @@ void ArchivoAparte::colocar()
         descartar();
         fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + motivo);
     }
+}
+
+void ArchivoAparte::quitarFinal()
+{
+    if (!m_archivo.isOpen())
+        return;
+    if (::unlink(QFile::encodeName(m_final).constData()) != 0 && errno != ENOENT)
+        fallar(ErrNum::PermissionDenied, QStringLiteral("Permission denied: ") + qt_error_string(errno));
+}
+
+void ArchivoAparte::colocar()
+{
+    if (!m_archivo.isOpen())
+        return;
+    asentar();
+    QString motivo;
     m_archivo.close();
     // rename() replaces the final file in one step, which QFile::rename does not.
     if (std::rename(QFile::encodeName(m_archivo.fileName()).constData(), QFile::encodeName(m_final).constData()) != 0) {

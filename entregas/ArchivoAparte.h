@@ -26,6 +26,11 @@ public:
     const QString& final() const { return m_final; }
     // Adds a record after the last one.
     void agregar(const QByteArray& registro);
+    // Puts the new file's records on the disk, still aside; a failure discards it.
+    void asentar();
+    // The final file is removed while the new one waits aside (its old content must be
+    // kept elsewhere first); nothing when no new file is open.
+    void quitarFinal();
     // The new file replaces the final one; nothing is left open.
     void colocar();
     // The new file is removed; the final one stays as it was.

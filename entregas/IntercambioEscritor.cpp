@@ -74,7 +74,23 @@ void IntercambioEscritor::escribir(Recordset& row, const QString& vendedor, long
 
 void IntercambioEscritor::cerrar()
 {
-    // The detail first: a customers file never names vouchers whose lines are missing.
+    // A customers file never names vouchers whose lines are missing beside it. Half a new
+    // pair (the other half lost to a failure) is dropped, the old pair staying; both new
+    // files reach the disk before either replaces an old one, so that a full disk fails
+    // here with the old pair whole; then the old customers file (its copy is in TESTIGO)
+    // leaves, so that a run killed before the new one is in place leaves no customers file
+    // rather than one whose vouchers' lines were just replaced; the detail goes in first.
+    if (m_detalle.abierto() != m_clientes.abierto()) {
+        m_detalle.descartar();
+        m_clientes.descartar();
+        throw AppError(ErrNum::DeviceIO,
+                       QStringLiteral("Los archivos nuevos de %1 no se completaron: quedan los anteriores")
+                           .arg(QDir::toNativeSeparators(IntercambioArchivos::Carpeta(m_clientes.final()))),
+                       m_clientes.final());
+    }
+    m_detalle.asentar();
+    m_clientes.asentar();
+    m_clientes.quitarFinal();
     m_detalle.colocar();
     m_clientes.colocar();
 }

@@ -41,14 +41,16 @@ QString valor(const QString& campo)
     return SqlText::quote(TextoVb::Trim(limpio));
 }
 
-// A record as the handheld leaves it: a state it writes and the line end in its place
-// (the last record of the file may be cut short).
-bool registroLegible(const QByteArray& bytes, bool ultimo)
+// A record as the handheld leaves it: a state it writes and the line end in its place.
+// Only a file shorter than one record is judged by its state alone: in a longer one some
+// whole record must show its line end, or a file copied as text, whose records slide by
+// a byte each, would pass on the strength of its cut last record.
+bool registroLegible(const QByteArray& bytes, bool sinRegistroEntero)
 {
     const char estado = bytes.at(ClientePalm::Estado.offset);
     const bool estadoValido = estado == 'P' || estado == 'E' || estado == 'p' || estado == 'e' || estado == ' ';
     const bool finDeLinea = bytes.mid(ClientePalm::FinDeLinea.offset, 2) == QByteArrayLiteral("\r\n");
-    return estadoValido && (finDeLinea || ultimo);
+    return estadoValido && (finDeLinea || sinRegistroEntero);
 }
 }  // namespace
 
@@ -83,8 +85,11 @@ bool Novedades::leerArchivo(const QString& archivo, const QString& vendedor, Pas
     // Line ends in the wrong places (a file copied as text) or no state where the handheld
     // writes it: nothing can be read from it, and it is not moved as if it had been read.
     bool legible = n == 0;
+    bool sinRegistroEntero = false;
+    if (!paso([&] { sinRegistroEntero = resultados.length() < ClientePalm::Largo; }))
+        return false;
     for (qint64 k = 1; k <= n && !legible; ++k) {
-        if (!paso([&] { legible = registroLegible(resultados.read(k), k == n); }))
+        if (!paso([&] { legible = registroLegible(resultados.read(k), sinRegistroEntero); }))
             return false;
     }
     if (!legible) {
