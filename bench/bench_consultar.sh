@@ -29,7 +29,7 @@ for n in $tamanos; do
   rm -rf "$work/demo"
   "$exe" demo "$work/demo" --comprobantes "$n" --lineas 5 >/dev/null
   bench_sentencias "$exe" consultar --fecha-desde 01/01/2100 --tipos "" "${params[@]}"
-  inicio=$sentencias
+  inicio=$((sentencias - descripciones))
   bench_sentencias "$exe" consultar --fecha-desde "$desde" --tipos "" "${params[@]}"
   cp "$work/traza.out" "$work/programa.txt"
   python3 "$una_pasada" consultar "$db" "$work/cota.txt" "$desde" >"$work/cota.out"
@@ -44,7 +44,7 @@ for n in $tamanos; do
 
   bench_alternar
   filas+=("$(bench_fila consultar "$n" $((inicio + 2 * pendientes + entregados)))")
-  notas+=("consultar $n: $pendientes pending, $entregados delivered, $inicio start-up statements; output identical to the bound's: $iguales; peak memory program $prog_mb MB (target at 250000: 100 MB), bound $cota_mb MB")
+  notas+=("consultar $n: $pendientes pending, $entregados delivered, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table); output identical to the bound's: $iguales; peak memory program $prog_mb MB (target at 250000: 100 MB), bound $cota_mb MB")
 done
 bench_cabecera
 printf '%s\n' "${filas[@]}"

@@ -29,7 +29,7 @@ for n in $tamanos; do
   bench_demo "$n"
   # Start-up statements: a run that selects nothing writes nothing.
   bench_sentencias "$exe" generar --fecha-desde 01/01/2100 "${params[@]}"
-  inicio=$sentencias
+  inicio=$((sentencias - descripciones))
   preparar
   bench_sentencias "$exe" generar --fecha-desde "$desde" "${params[@]}"
   escritos=$(sed -n 's/^generar: \([0-9]*\) comprobantes escritos.*/\1/p' "$work/traza.out")
@@ -48,7 +48,7 @@ for n in $tamanos; do
   done
   bench_alternar
   filas+=("$(bench_fila generar "$n" $((inicio + 5 * n + 2 * carpetas)))")
-  notas+=("generar $n: $carpetas folders, $inicio start-up statements, files byte-identical to the bound's: $iguales; peak memory program $prog_mb MB, bound $cota_mb MB")
+  notas+=("generar $n: $carpetas folders, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table), files byte-identical to the bound's: $iguales; peak memory program $prog_mb MB, bound $cota_mb MB")
 done
 bench_cabecera
 printf '%s\n' "${filas[@]}"

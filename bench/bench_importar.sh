@@ -39,7 +39,7 @@ notas=()
 for n in $tamanos; do
   bench_demo "$n"
   bench_sentencias "$exe" importar "${params[@]}"  # no results files yet
-  inicio=$sentencias
+  inicio=$((sentencias - descripciones))
   "$exe" generar --fecha-desde 01/01/1900 "${params[@]}" >/dev/null
   for folder in "$work"/demo/palm/vdor*/; do
     "$exe" simular-palm "$folder" --entregados 100 >/dev/null
@@ -64,7 +64,7 @@ for n in $tamanos; do
 
   bench_alternar
   filas+=("$(bench_fila importar "$n" $((inicio + 2 * entregados + con_clave + guardadas)))")
-  notas+=("importar $n: $entregados records \"E\", $con_clave with a key, $guardadas keys stored, $inicio start-up statements; dates and keys identical to the bound's: $iguales; peak memory program $prog_mb MB, bound $cota_mb MB")
+  notas+=("importar $n: $entregados records \"E\", $con_clave with a key, $guardadas keys stored, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table); dates and keys identical to the bound's: $iguales; peak memory program $prog_mb MB, bound $cota_mb MB")
 done
 bench_cabecera
 printf '%s\n' "${filas[@]}"

@@ -3,7 +3,8 @@
 # Unicode") beside the same work on SQLite: the same demo (10,000 vouchers of 5 lines for
 # 50 sellers, every one pending) on both, medians of RUVANTO_BENCH_RONDAS alternating
 # rounds (default 3), each starting from the same state, and the statements per voucher
-# of a traced run on each, which should be the same. The server is a throwaway one started
+# of a traced run on each (in brackets the statements sent, session set-up and SQLite's
+# table descriptions left out), which should be the same. The server is a throwaway one started
 # with scripts/pg-test-server and removed at the end. Builds nothing. BUILD names the build
 # folder (default: build/); RUVANTO_BENCH_TAMANOS the sizes (default 10000).
 set -euo pipefail
@@ -76,11 +77,13 @@ medir() {
   local job=$1 prep=$2 n=$3 s_sqlite s_pg r t_sqlite=() t_pg=() args=()
   [ "$job" = generar ] && args=(--fecha-desde 01/01/1900)
   $prep
+  # Each engine sets up its sessions with statements of its own, and SQLite alone describes
+  # the tables it reads: those are left out, the rest should be the same.
   bench_sentencias "$exe" "$job" "${args[@]}" "${sqlite[@]}"
-  s_sqlite=$sentencias
+  s_sqlite=$((sentencias - descripciones - de_sesion))
   $prep
   bench_sentencias "$exe" "$job" "${args[@]}" "${pg[@]}"
-  s_pg=$sentencias
+  s_pg=$((sentencias - descripciones - de_sesion))
   for ((r = 1; r <= rondas; r++)); do
     $prep
     correr "$job" sqlite "$work/time.sqlite"
@@ -95,8 +98,8 @@ medir() {
   m_sqlite=$(printf '%s\n' "${t_sqlite[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
   m_pg=$(printf '%s\n' "${t_pg[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
   awk -v job="$job" -v n="$n" -v a="$m_sqlite" -v b="$m_pg" -v sa="$s_sqlite" -v sb="$s_pg" 'BEGIN {
-    printf "| %s | %d | %.2f s (%.3f ms/voucher) | %.2f s (%.3f ms/voucher) | %.1f | %.3f | %.3f%s |\n",
-      job, n, a, a * 1000 / n, b, b * 1000 / n, (a > 0 ? b / a : 0), sa / n, sb / n, (sa == sb ? "" : " DIFFERENT") }'
+    printf "| %s | %d | %.2f s (%.3f ms/voucher) | %.2f s (%.3f ms/voucher) | %.1f | %.3f (%d) | %.3f (%d)%s |\n",
+      job, n, a, a * 1000 / n, b, b * 1000 / n, (a > 0 ? b / a : 0), sa / n, sa, sb / n, sb, (sa == sb ? "" : " DIFFERENT") }'
 }
 
 filas=()

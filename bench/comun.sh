@@ -110,7 +110,9 @@ bench_alternar() {
 }
 
 # bench_sentencias COMMAND...: runs the command with the statement trace on; sets
-# sentencias to the statements sent, BEGIN, COMMIT and ROLLBACK left out.
+# sentencias to the statements sent, BEGIN, COMMIT and ROLLBACK left out, and descripciones
+# to those among them that describe a table (sent once per table and run), de_sesion to
+# those that set up a session (they differ from one engine to another).
 bench_sentencias() {
   local traza="$work/traza.sql"
   rm -f "$traza"
@@ -120,16 +122,19 @@ bench_sentencias() {
     exit 1
   fi
   sentencias=$(grep -cvE '^(BEGIN|COMMIT|ROLLBACK)$' "$traza" || true)
+  descripciones=$(grep -cE "^(PRAGMA table_info|SELECT type, sql FROM sqlite_master WHERE name = )" "$traza" || true)
+  de_sesion=$(grep -cE '^(PRAGMA (busy_timeout|read_uncommitted)|SELECT COUNT\(\*\) FROM sqlite_master$|SET )' "$traza" || true)
 }
 
 # bench_fila JOB N PATTERN_TOTAL: prints the table row of one job and size from the
-# figures of bench_alternar and sentencias: wall clock (per voucher) and processor time of
-# program and bound, their ratios, the statements per voucher and, in brackets, what the
-# described pattern allows (PATTERN_TOTAL, start-up statements included); flags more.
+# figures of bench_alternar and bench_sentencias: wall clock (per voucher) and processor
+# time of program and bound, their ratios, the statements per voucher and, in brackets,
+# what the described pattern allows: PATTERN_TOTAL (start-up statements included, table
+# descriptions left out) plus the table descriptions of the run. Flags more.
 bench_fila() {
-  awk -v job="$1" -v n="$2" -v patron="$3" -v p="$prog_s" -v c="$cota_s" -v pc="$prog_cpu" -v cc="$cota_cpu" \
-      -v s="$sentencias" 'BEGIN {
-    marca = s > patron ? " MORE THAN THE PATTERN" : ""
+  awk -v job="$1" -v n="$2" -v patron="$(($3 + descripciones))" -v p="$prog_s" -v c="$cota_s" -v pc="$prog_cpu" \
+      -v cc="$cota_cpu" -v s="$sentencias" 'BEGIN {
+    marca = s + 0 > patron + 0 ? sprintf(" MORE THAN THE PATTERN (%d > %d)", s, patron) : ""
     printf "| %s | %d | %.2f s (%.3f ms/voucher), cpu %.2f s | %.2f s, cpu %.2f s | %.1f (cpu %.1f) | %.3f (%.3f)%s |\n",
       job, n, p, p * 1000 / n, pc, c, cc, (c > 0 ? p / c : 0), (cc > 0 ? pc / cc : 0), s / n, patron / n, marca }'
 }
