@@ -1,31 +1,51 @@
 #!/usr/bin/env bash
-# Times "ruvanto consultar" over 250,000 demo vouchers of 5 lines each (about 50,000 of
-# them pending), all dates and every voucher type: the pending and delivered lists with
-# their totals, printed to a file. Builds nothing. BUILD names the build folder
-# (default: build/ at the top of the source tree); with RUVANTO_BENCH_DIR set, the demo
-# database is kept there and reused by the next run.
+# Times "ruvanto consultar" (all dates, every voucher type: the pending and delivered lists
+# with their totals, printed to a file) beside its one-pass bound (una_pasada.py consultar:
+# the same two selects with each voucher's line sum inside, the rows written out in the
+# same order and form) on demos of 10,000, 50,000 and 250,000 vouchers of 5 lines (about
+# a fifth of them pending): medians of RUVANTO_BENCH_RONDAS alternating rounds (default
+# 3), the ratio, the time per voucher, the program's peak memory, and the statements per
+# voucher of a traced run beside what the described pattern allows (per voucher its line
+# sum, per pending voucher a settings read; plus the start-up statements and the two
+# selects, counted on a run that selects nothing). The window's own query is not timed:
+# the program offers no way to run it without a user. Builds nothing. BUILD names the
+# build folder (default: build/); RUVANTO_BENCH_TAMANOS the sizes.
 set -euo pipefail
 source "$(dirname "$0")/comun.sh"
 bench_programa bench_consultar
+unset RUVANTO_BENCH_DIR
 bench_carpeta
+tamanos=${RUVANTO_BENCH_TAMANOS:-10000 50000 250000}
+desde=01/01/2000
 
-if [ ! -s "$db" ]; then
-  "$exe" demo "$work/demo" --comprobantes 250000 --lineas 5 >/dev/null 2>"$work/demo.err"
-fi
-
+preparar() { :; }
 # --tipos "" selects no voucher type: no type condition, every type is listed.
-if ! /usr/bin/time -v -o "$work/time" "$exe" consultar --fecha-desde 01/01/2000 --tipos "" "${params[@]}" \
-    >"$work/out" 2>"$work/err"; then
-  tail -5 "$work/err" >&2
-  echo "bench_consultar: ruvanto consultar failed" >&2
-  exit 1
-fi
-pending=$(awk '/^Comprobantes Pendientes$/ {p = 1; next} /^Comprobantes Entregados$/ {p = 0} p' "$work/out" | wc -l)
-delivered=$(awk '/^Comprobantes Entregados$/ {p = 1; next} /^Totales Pendientes:/ {p = 0} p' "$work/out" | wc -l)
-total=$(grep -c . "$work/out" || true)
-if [ "$pending" -lt 1 ] || [ "$delivered" -lt 1 ] || ! tail -1 "$work/out" | grep -q '^Totales Pendientes:'; then
-  echo "bench_consultar: unexpected output ($total lines)" >&2
-  exit 1
-fi
-bench_cifras "$work/time"
-echo "consultar, 250000 vouchers x 5 lines ($pending pending, $delivered delivered listed): $seconds s, peak memory $peak_mb MB"
+programa() { bench_medir consultar "$1" "$exe" consultar --fecha-desde "$desde" --tipos "" "${params[@]}"; }
+cota() { bench_medir cota "$1" python3 "$una_pasada" consultar "$db" "$work/cota.txt" "$desde"; }
+
+filas=()
+notas=()
+for n in $tamanos; do
+  rm -rf "$work/demo"
+  "$exe" demo "$work/demo" --comprobantes "$n" --lineas 5 >/dev/null
+  bench_sentencias "$exe" consultar --fecha-desde 01/01/2100 --tipos "" "${params[@]}"
+  inicio=$((sentencias - descripciones))
+  bench_sentencias "$exe" consultar --fecha-desde "$desde" --tipos "" "${params[@]}"
+  cp "$work/traza.out" "$work/programa.txt"
+  python3 "$una_pasada" consultar "$db" "$work/cota.txt" "$desde" >"$work/cota.out"
+  pendientes=$(sed -n 's/.*pendientes=\([0-9]*\).*/\1/p' "$work/cota.out")
+  entregados=$(sed -n 's/.*entregados=\([0-9]*\).*/\1/p' "$work/cota.out")
+  if [ $((pendientes + entregados)) != "$n" ] || ! tail -1 "$work/programa.txt" | grep -q '^Totales Pendientes:'; then
+    echo "bench_consultar: unexpected output ($pendientes pending and $entregados delivered of $n)" >&2
+    exit 1
+  fi
+  iguales=no
+  cmp -s "$work/programa.txt" "$work/cota.txt" && iguales=yes
+
+  bench_alternar
+  filas+=("$(bench_fila consultar "$n" $((inicio + 2 * pendientes + entregados)))")
+  notas+=("consultar $n: $pendientes pending, $entregados delivered, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table); output identical to the bound's: $iguales; peak memory program $prog_mb MB (target at 250000: 100 MB), bound $cota_mb MB")
+done
+bench_cabecera
+printf '%s\n' "${filas[@]}"
+printf '%s\n' "${notas[@]}"

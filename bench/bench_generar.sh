@@ -1,35 +1,55 @@
 #!/usr/bin/env bash
-# Times "ruvanto generar" writing the exchange files of 50,000 pending vouchers of 5
-# lines each for 50 sellers; builds nothing. BUILD names the build folder (default:
-# build/ at the top of the source tree). With RUVANTO_BENCH_DIR set, the demo database
-# and the sellers' folders are left there (bench_importar.sh reads them).
+# Times "ruvanto generar" beside its one-pass bound (una_pasada.py generar: one statement
+# for the pending vouchers with their lines and customer keys, the same files written,
+# flushed and renamed) on demos of 10,000 and 50,000 pending vouchers of 5 lines for 50
+# sellers: medians of RUVANTO_BENCH_RONDAS alternating rounds (default 3), the ratio, the
+# time per voucher, and the statements per voucher of a traced run beside what the
+# described pattern allows (per voucher the line sum, the customer key, the lines and two
+# settings reads; two settings reads per folder; plus the start-up statements, counted on
+# a run that selects nothing). Every run starts from folders without exchange files.
+# Builds nothing. BUILD names the build folder (default: build/); RUVANTO_BENCH_TAMANOS
+# the sizes; with RUVANTO_BENCH_DIR set, the last demo and its files are left there.
 set -euo pipefail
 source "$(dirname "$0")/comun.sh"
 bench_programa bench_generar
 bench_carpeta
+tamanos=${RUVANTO_BENCH_TAMANOS:-10000 50000}
+desde=01/01/1900
 
-# 50,000 vouchers, every one still to deliver, and no voucher-type selection stored,
-# so that the generation takes them all.
-"$exe" demo "$work/demo" --vendedores 50 --comprobantes 50000 --lineas 5 >/dev/null
-todos="UPDATE V_MV_CPTE SET FechaEntrega = NULL; DELETE FROM TA_CONFIGURACION WHERE Clave = 'QUVA_TC';"
-if command -v sqlite3 >/dev/null; then
-  sqlite3 "$db" "$todos"
-else
-  python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.executescript(sys.argv[2]); c.commit()' \
-    "$db" "$todos"
-fi
+preparar() {
+  bench_limpiar_carpetas
+  rm -rf "$work/cota"
+}
+programa() { bench_medir generar "$1" "$exe" generar --fecha-desde "$desde" "${params[@]}"; }
+cota() { bench_medir cota "$1" python3 "$una_pasada" generar "$db" "$work/cota" "$desde"; }
 
-if ! /usr/bin/time -v -o "$work/time" "$exe" generar --fecha-desde 01/01/1900 "${params[@]}" \
-    >"$work/out" 2>"$work/err"; then
-  cat "$work/out" "$work/err" >&2
-  echo "bench_generar: ruvanto generar failed" >&2
-  exit 1
-fi
-written=$(sed -n 's/^generar: \([0-9]*\) comprobantes escritos.*/\1/p' "$work/out")
-if [ "$written" != 50000 ]; then
-  cat "$work/out" >&2
-  echo "bench_generar: expected 50000 vouchers written, got ${written:-none}" >&2
-  exit 1
-fi
-bench_cifras "$work/time"
-echo "generar, 50000 pending vouchers x 5 lines, 50 sellers: $seconds s, peak memory $peak_mb MB"
+filas=()
+notas=()
+for n in $tamanos; do
+  bench_demo "$n"
+  # Start-up statements: a run that selects nothing writes nothing.
+  bench_sentencias "$exe" generar --fecha-desde 01/01/2100 "${params[@]}"
+  inicio=$((sentencias - descripciones))
+  preparar
+  bench_sentencias "$exe" generar --fecha-desde "$desde" "${params[@]}"
+  escritos=$(sed -n 's/^generar: \([0-9]*\) comprobantes escritos.*/\1/p' "$work/traza.out")
+  if [ "$escritos" != "$n" ]; then
+    cat "$work/traza.out" >&2
+    echo "bench_generar: expected $n vouchers written, got ${escritos:-none}" >&2
+    exit 1
+  fi
+  # The bound's files beside the program's: same bytes?
+  rm -rf "$work/cota"
+  python3 "$una_pasada" generar "$db" "$work/cota" "$desde" >"$work/cota.out"
+  carpetas=$(sed -n 's/.*carpetas=\([0-9]*\).*/\1/p' "$work/cota.out")
+  iguales=yes
+  for f in "$work"/demo/palm/*/CLIENTES.TXT "$work"/demo/palm/*/DETALLE.TXT; do
+    cmp -s "$f" "$work/cota$f" || iguales=no
+  done
+  bench_alternar
+  filas+=("$(bench_fila generar "$n" $((inicio + 5 * n + 2 * carpetas)))")
+  notas+=("generar $n: $carpetas folders, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table), files byte-identical to the bound's: $iguales; peak memory program $prog_mb MB, bound $cota_mb MB")
+done
+bench_cabecera
+printf '%s\n' "${filas[@]}"
+printf '%s\n' "${notas[@]}"

@@ -1,29 +1,71 @@
 #!/usr/bin/env bash
-# Times "ruvanto importar" reading 50,000 results records (50 sellers' "ClientesHH.txt",
-# every voucher delivered) back into the database; builds nothing. The exchange files
-# are first written by bench_generar.sh (whose figure is printed too) and the handhelds'
-# trip is simulated. BUILD names the build folder (default: build/).
+# Times "ruvanto importar" beside its one-pass bound (una_pasada.py importar: the results
+# files read and the same updates applied in one transaction) on demos of 10,000 and
+# 50,000 vouchers for 50 sellers, every voucher marked delivered by the handheld: medians
+# of RUVANTO_BENCH_RONDAS alternating rounds (default 3), each starting from the same
+# database and results files; the ratio, the time per voucher, and the statements per
+# voucher of a traced run beside what the described pattern allows (per "E" record the
+# voucher select and update, per record with a key the customer select, per key stored its
+# update; plus the start-up statements, counted on a run without results files).
+# The program also copies each file to TESTIGO and deletes it; the bound leaves them.
+# Builds nothing. BUILD names the build folder (default: build/); RUVANTO_BENCH_TAMANOS
+# the sizes.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/comun.sh"
+source "$(dirname "$0")/comun.sh"
 bench_programa bench_importar
 unset RUVANTO_BENCH_DIR
 bench_carpeta
-RUVANTO_BENCH_DIR="$work" "$here/bench_generar.sh"
+tamanos=${RUVANTO_BENCH_TAMANOS:-10000 50000}
 
-for folder in "$work"/demo/palm/vdor*/; do
-  "$exe" simular-palm "$folder" --entregados 100 >/dev/null
+# The database and the results files as the handhelds left them, put back before each run.
+guardar() {
+  cp "$db" "$work/guardada.db"
+  rm -rf "$work/resultados"
+  for f in "$work"/demo/palm/*/ClientesHH.txt; do
+    mkdir -p "$work/resultados/$(basename "$(dirname "$f")")"
+    cp "$f" "$work/resultados/$(basename "$(dirname "$f")")/"
+  done
+}
+preparar() {
+  rm -rf "$work/TESTIGO"
+  cp "$work/guardada.db" "$db"
+  cp -r "$work/resultados/." "$work/demo/palm/"
+}
+programa() { bench_medir importar "$1" "$exe" importar "${params[@]}"; }
+cota() { bench_medir cota "$1" python3 "$una_pasada" importar "$db"; }
+
+filas=()
+notas=()
+for n in $tamanos; do
+  bench_demo "$n"
+  bench_sentencias "$exe" importar "${params[@]}"  # no results files yet
+  inicio=$((sentencias - descripciones))
+  "$exe" generar --fecha-desde 01/01/1900 "${params[@]}" >/dev/null
+  for folder in "$work"/demo/palm/vdor*/; do
+    "$exe" simular-palm "$folder" --entregados 100 >/dev/null
+  done
+  guardar
+
+  preparar
+  bench_sentencias "$exe" importar "${params[@]}"
+  if ! grep -q "^importar: $n registros leídos, $n comprobantes con fecha de entrega" "$work/traza.out"; then
+    cat "$work/traza.out" >&2
+    echo "bench_importar: expected $n records read and $n vouchers dated" >&2
+    exit 1
+  fi
+  guardadas=$(sed -n 's/.*, \([0-9]*\) claves guardadas.*/\1/p' "$work/traza.out")
+  huella_programa=$(python3 "$una_pasada" huella "$db")
+  preparar
+  python3 "$una_pasada" importar "$db" >"$work/cota.out"
+  entregados=$(sed -n 's/.*entregados=\([0-9]*\).*/\1/p' "$work/cota.out")
+  con_clave=$(sed -n 's/.*con_clave=\([0-9]*\).*/\1/p' "$work/cota.out")
+  iguales=no
+  [ "$(python3 "$una_pasada" huella "$db")" = "$huella_programa" ] && iguales=yes
+
+  bench_alternar
+  filas+=("$(bench_fila importar "$n" $((inicio + 2 * entregados + con_clave + guardadas)))")
+  notas+=("importar $n: $entregados records \"E\", $con_clave with a key, $guardadas keys stored, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table); dates and keys identical to the bound's: $iguales; peak memory program $prog_mb MB, bound $cota_mb MB")
 done
-
-if ! /usr/bin/time -v -o "$work/time" "$exe" importar "${params[@]}" >"$work/out" 2>"$work/err"; then
-  cat "$work/out" "$work/err" >&2
-  echo "bench_importar: ruvanto importar failed" >&2
-  exit 1
-fi
-if ! grep -q '^importar: 50000 registros leídos, 50000 comprobantes con fecha de entrega' "$work/out"; then
-  cat "$work/out" >&2
-  echo "bench_importar: expected 50000 records read and 50000 vouchers dated" >&2
-  exit 1
-fi
-bench_cifras "$work/time"
-echo "importar, 50000 results records, 50 sellers: $seconds s, peak memory $peak_mb MB"
+bench_cabecera
+printf '%s\n' "${filas[@]}"
+printf '%s\n' "${notas[@]}"
