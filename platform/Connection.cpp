@@ -104,6 +104,7 @@ void Connection::close() { closeDatabase(); }
 
 void Connection::closeDatabase()
 {
+    m_preparadas.clear();  // before the database they belong to goes
     if (m_qtName.isEmpty())
         return;
     {
@@ -117,6 +118,21 @@ void Connection::closeDatabase()
     m_inTransaction = false;
     invalidateSchema();
     m_life = std::make_shared<const int>(0);  // result sets opened before no longer reach it
+}
+
+QSqlQuery* Connection::preparada(const QString& plantilla)
+{
+    const auto hallada = m_preparadas.find(plantilla);
+    if (hallada != m_preparadas.end())
+        return hallada->second.get();
+    // A bound on what is kept: a run's statements have few shapes.
+    if (m_preparadas.size() >= 256)
+        m_preparadas.clear();
+    auto q = std::make_unique<QSqlQuery>(database());
+    q->setForwardOnly(true);
+    if (!q->prepare(plantilla))
+        return nullptr;
+    return m_preparadas.emplace(plantilla, std::move(q)).first->second.get();
 }
 
 int Connection::state() const { return !m_qtName.isEmpty() && database().isOpen() ? 1 : 0; }

@@ -16,9 +16,11 @@
 #include "ErrorCollection.h"
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <unordered_map>
 
 class Connection {
 public:
@@ -62,6 +64,11 @@ public:
     QString adaptSql(const QString& sql);
     // Tables and views as the engine describes them (cached until a schema change).
     DbSchema& schema() { return m_schema; }
+    // SQLite: the compiled form of a statement whose values are "?" placeholders, kept by
+    // its text for the connection's life, so that statements differing only in their
+    // values are compiled once. Null when the text does not compile (the caller then runs
+    // the statement as it is, for the engine's own error).
+    QSqlQuery* preparada(const QString& plantilla);
     // Forgets the schema facts and the rewritten statements: for a schema changed by
     // another connection or program.
     void invalidateSchema();
@@ -90,6 +97,7 @@ private:
     void applySessionSettings();
     void run(const QString& statement);
     DbSchema m_schema;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_preparadas;
     QHash<QString, QString> m_adapted;  // statement as written -> as sent
     bool m_inTransaction = false;
     std::shared_ptr<const int> m_life = std::make_shared<const int>(0);

@@ -5,6 +5,7 @@
 #include "DbColumn.h"
 #include "DbError.h"
 #include "DbRowWriter.h"
+#include "DbSqlLexer.h"
 #include "DbStatement.h"
 #include "SqlTrace.h"
 #include <QHash>
@@ -34,6 +35,39 @@ QString commonOrigin(const QSqlRecord& rec)
         origin = t;
     }
     return origin;
+}
+}  // namespace
+
+namespace {
+// A statement with its text literals taken out as values: 'FA' becomes ? bound to FA.
+// None when a literal is glued to a word (N'x'), whose meaning a placeholder would change.
+struct Plantilla {
+    QString texto;
+    QVariantList valores;
+};
+Plantilla plantilla(const QString& sql)
+{
+    Plantilla p;
+    DbSqlLexer lexer(sql);
+    DbSqlToken anterior;
+    qsizetype cubierto = 0;
+    for (DbSqlToken t = lexer.next(); t.kind != DbSqlToken::End; t = lexer.next()) {
+        if (t.start != cubierto)
+            return {};  // a gap between tokens: keep the statement as it is
+        cubierto = t.end;
+        if (t.kind == DbSqlToken::Text) {
+            if (anterior.kind == DbSqlToken::Word && anterior.end == t.start)
+                return {};
+            p.texto += QLatin1Char('?');
+            p.valores << dbUnquote(t.text);
+        } else {
+            p.texto += t.text;
+        }
+        anterior = t;
+    }
+    if (cubierto != sql.size())
+        return {};
+    return p;
 }
 }  // namespace
 
@@ -183,11 +217,32 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
         }
     }
 
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
+    // One row at a time only where the engine lets other statements run meanwhile on the
+    // same connection (SQLite); elsewhere the rows are read now.
+    const bool porFilas = m_porFilas && !updatable && engine == Engine::SQLite;
     SqlTrace::record(statement);
-    if (!q.exec(statement))
-        throw connection.fail(q.lastError(), kSource);
+    QSqlQuery propia(db);
+    QSqlQuery* consulta = &propia;
+    // A read on SQLite reuses the compiled form of statements that differ only in their
+    // values: compiling costs more than running such a statement.
+    if (engine == Engine::SQLite && !updatable && !porFilas) {
+        const Plantilla p = plantilla(statement);
+        QSqlQuery* preparada = p.valores.isEmpty() ? nullptr : connection.preparada(p.texto);
+        if (preparada) {
+            for (int i = 0; i < p.valores.size(); ++i)
+                preparada->bindValue(i, p.valores.at(i));
+            if (preparada->exec())
+                consulta = preparada;
+            else
+                preparada->finish();
+        }
+    }
+    QSqlQuery& q = *consulta;
+    if (consulta == &propia) {
+        q.setForwardOnly(true);
+        if (!q.exec(statement))
+            throw connection.fail(q.lastError(), kSource);
+    }
 
     const QSqlRecord rec = q.record();
     const int rowidColumn = rowidAdded ? rec.count() - 1 : -1;
@@ -210,9 +265,6 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
         impl->columns << DbColumn::describe(f, decl, engine);
     }
 
-    // One row at a time only where the engine lets other statements run meanwhile on the
-    // same connection (SQLite); elsewhere the rows are read now.
-    const bool porFilas = m_porFilas && !updatable && engine == Engine::SQLite;
     while (q.next()) {
         for (int i = 0; i < impl->width; ++i) {
             QVariant v = q.value(i);
@@ -228,7 +280,7 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
     if (q.lastError().isValid())
         throw connection.fail(q.lastError(), kSource);
     if (porFilas && impl->rows > 0)
-        impl->query.emplace(std::move(q));
+        impl->query.emplace(std::move(propia));
     else
         q.finish();
 
