@@ -5,6 +5,7 @@
 #include "SqlTrace.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 const QString kSource = QStringLiteral("ADODB.Recordset");
@@ -14,6 +15,23 @@ void prepare(QSqlQuery& q, const QString& statement)
 {
     SqlTrace::record(statement);
     q.prepare(statement);
+}
+
+// The statement ready to run with its values bound in order. On SQLite its compiled
+// form is kept by the connection: an import writes many rows with the same statement.
+QSqlQuery& preparada(Connection& conn, const QString& statement, const QList<QVariant>& binds,
+                     std::optional<QSqlQuery>& propia)
+{
+    SqlTrace::record(statement);
+    QSqlQuery* q = conn.engine() == Engine::SQLite ? conn.preparada(statement) : nullptr;
+    if (!q) {
+        propia.emplace(conn.database());
+        propia->prepare(statement);
+        q = &*propia;
+    }
+    for (int i = 0; i < binds.size(); ++i)
+        q->bindValue(i, binds.at(i));
+    return *q;
 }
 
 QString placeholders(qsizetype n)
@@ -84,7 +102,6 @@ void DbRowWriter::update(const QList<QVariant>& original, const QList<QVariant>&
         return;
     QList<QVariant> whereBinds;
     const QString where = criteria(original, &whereBinds);
-    const QSqlDatabase db = m_conn.database();
 
     const ErrorItem notLocated{DbErrNum::RowNotLocated,
                                QStringLiteral("No se encuentra la fila para actualizarla. Algunos valores pueden haber "
@@ -98,26 +115,25 @@ void DbRowWriter::update(const QList<QVariant>& original, const QList<QVariant>&
     if (m_key == Key::OriginalValues) {
         // Without a key the engine's count cannot be trusted (a view's triggers report
         // none), so the rows are counted before anything is written.
-        QSqlQuery count(db);
-        prepare(count, m_conn.adaptSql(QLatin1String("SELECT COUNT(*) FROM ") + m_table + QLatin1String(" WHERE ") + where));
-        for (const QVariant& b : whereBinds)
-            count.addBindValue(b);
+        std::optional<QSqlQuery> propia;
+        QSqlQuery& count = preparada(
+            m_conn, m_conn.adaptSql(QLatin1String("SELECT COUNT(*) FROM ") + m_table + QLatin1String(" WHERE ") + where),
+            whereBinds, propia);
         if (!count.exec() || !count.next())
             throw m_conn.fail(count.lastError(), kSource);
         const long long n = count.value(0).toLongLong();
+        count.finish();
         if (n == 0)
             throw m_conn.fail(notLocated);
         if (n > 1)
             throw m_conn.fail(tooMany);
     }
 
-    QSqlQuery q(db);
-    prepare(q, m_conn.adaptSql(QLatin1String("UPDATE ") + m_table + QLatin1String(" SET ") + sets.join(QStringLiteral(", "))
-                               + QLatin1String(" WHERE ") + where));
-    for (const QVariant& b : std::as_const(binds))
-        q.addBindValue(b);
-    for (const QVariant& b : std::as_const(whereBinds))
-        q.addBindValue(b);
+    std::optional<QSqlQuery> propia;
+    QSqlQuery& q = preparada(m_conn,
+                             m_conn.adaptSql(QLatin1String("UPDATE ") + m_table + QLatin1String(" SET ")
+                                             + sets.join(QStringLiteral(", ")) + QLatin1String(" WHERE ") + where),
+                             binds + whereBinds, propia);
     if (!q.exec())
         throw m_conn.fail(q.lastError(), kSource);
     if (m_key != Key::OriginalValues) {

@@ -223,9 +223,9 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
     SqlTrace::record(statement);
     QSqlQuery propia(db);
     QSqlQuery* consulta = &propia;
-    // A read on SQLite reuses the compiled form of statements that differ only in their
-    // values: compiling costs more than running such a statement.
-    if (engine == Engine::SQLite && !updatable && !porFilas) {
+    // On SQLite a statement reuses the compiled form of those that differ from it only in
+    // their values: compiling costs more than running such a statement.
+    if (engine == Engine::SQLite && !porFilas) {
         const Plantilla p = plantilla(statement);
         QSqlQuery* preparada = p.valores.isEmpty() ? nullptr : connection.preparada(p.texto);
         if (preparada) {
