@@ -48,6 +48,21 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected)
     }
 }
 
+namespace {
+// Whether statements on this connection go through the Oracle translation. The connection
+// string stays the same statement after statement, so it is searched once.
+bool cadenaOracle(const QString& cadena)
+{
+    static QString vista;
+    static bool oracle = false;
+    if (cadena != vista) {
+        vista = cadena;
+        oracle = cadena.indexOf(QLatin1String("ORACLE"), 0, Qt::CaseInsensitive) > 0;
+    }
+    return oracle;
+}
+}  // namespace
+
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, Recordset& LRCS, Connection* ConexionActiva, int CursorType,
                             int LockType, int Options, bool ConvOracle)
 {
@@ -58,8 +73,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, Recordset& LRCS, Connection* 
     Connection& cn = ConexionActiva ? *ConexionActiva : conexion();
     QString texto;
     if (!paso([&] {
-            const bool oracle = cn.connectionString().indexOf(QLatin1String("ORACLE"), 0, CI) > 0;
-            texto = oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+            texto = ConvOracle && cadenaOracle(cn.connectionString()) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
         }))
         return;
     paso([&] {

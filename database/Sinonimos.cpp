@@ -55,6 +55,9 @@ static_assert(std::size(kTabla) == 37);
 
 QString quitarPrefijoAdmin(const QString& sql)
 {
+    // Most statements have no prefix at all: a look for its first character is enough.
+    if (!sql.contains(QLatin1Char('@')))
+        return sql;
     QString s = sql;
     return s.remove(QStringLiteral("@Admin_"), Qt::CaseInsensitive);
 }
