@@ -33,6 +33,25 @@ void pintar(QPainter& p, const QRectF& destino, QChart* grafico)
     escena.render(&p, destino, escena.sceneRect());
 }
 
+// A bar chart of one series with the sellers along the bottom and round figures up the side.
+QChart* graficoPorVendedor(const QString& titulo, QAbstractBarSeries* serie,
+                           const QList<ResumenPendientes::Linea>& lineas, const QString& formato)
+{
+    auto* grafico = new QChart;
+    grafico->setTitle(titulo);
+    grafico->addSeries(serie);
+    auto* ejeX = new QBarCategoryAxis;
+    ejeX->append(vendedores(lineas));
+    grafico->addAxis(ejeX, Qt::AlignBottom);
+    serie->attachAxis(ejeX);
+    auto* ejeY = new QValueAxis;
+    ejeY->setLabelFormat(formato);
+    grafico->addAxis(ejeY, Qt::AlignLeft);
+    serie->attachAxis(ejeY);
+    ejeY->applyNiceNumbers();
+    return grafico;
+}
+
 QChart* graficoImportes(const QList<ResumenPendientes::Linea>& lineas)
 {
     auto* importes = new QBarSet(QStringLiteral("Importe"));
@@ -40,18 +59,8 @@ QChart* graficoImportes(const QList<ResumenPendientes::Linea>& lineas)
         *importes << l.importe;
     auto* serie = new QBarSeries;
     serie->append(importes);
-    auto* grafico = new QChart;
-    grafico->setTitle(QStringLiteral("Importe pendiente por vendedor"));
-    grafico->addSeries(serie);
-    auto* ejeX = new QBarCategoryAxis;
-    ejeX->append(vendedores(lineas));
-    grafico->addAxis(ejeX, Qt::AlignBottom);
-    serie->attachAxis(ejeX);
-    auto* ejeY = new QValueAxis;
-    ejeY->setLabelFormat(QStringLiteral("%.0f"));
-    grafico->addAxis(ejeY, Qt::AlignLeft);
-    serie->attachAxis(ejeY);
-    ejeY->applyNiceNumbers();
+    QChart* grafico = graficoPorVendedor(QStringLiteral("Importe pendiente por vendedor"), serie, lineas,
+                                         QStringLiteral("%.0f"));
     grafico->legend()->hide();
     return grafico;
 }
@@ -66,18 +75,8 @@ QChart* graficoDemoras(const QList<ResumenPendientes::Linea>& lineas)
             *banda << l.bandas[b];
         serie->append(banda);
     }
-    auto* grafico = new QChart;
-    grafico->setTitle(QStringLiteral("Comprobantes por días de espera"));
-    grafico->addSeries(serie);
-    auto* ejeX = new QBarCategoryAxis;
-    ejeX->append(vendedores(lineas));
-    grafico->addAxis(ejeX, Qt::AlignBottom);
-    serie->attachAxis(ejeX);
-    auto* ejeY = new QValueAxis;
-    ejeY->setLabelFormat(QStringLiteral("%d"));
-    grafico->addAxis(ejeY, Qt::AlignLeft);
-    serie->attachAxis(ejeY);
-    ejeY->applyNiceNumbers();
+    QChart* grafico = graficoPorVendedor(QStringLiteral("Comprobantes por días de espera"), serie, lineas,
+                                         QStringLiteral("%d"));
     grafico->legend()->setAlignment(Qt::AlignBottom);
     return grafico;
 }
