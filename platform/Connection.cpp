@@ -91,6 +91,7 @@ void Connection::open(const QString& connectionString)
             throw fail(error, kSource);
         }
         m_engine = detectEngine(db);
+        m_sqliteDirecto = db.driverName() == QLatin1String("QSQLITE");
     }
     try {
         applySessionSettings();
@@ -109,18 +110,20 @@ void Connection::closeDatabase()
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+        SentenciaSqlite::soltarTodas(db);  // those of result sets still open
         if (db.isOpen())
             db.close();
     }
     QSqlDatabase::removeDatabase(m_qtName);
     m_qtName.clear();
     m_engine = Engine::None;
+    m_sqliteDirecto = false;
     m_inTransaction = false;
     invalidateSchema();
     m_life = std::make_shared<const int>(0);  // result sets opened before no longer reach it
 }
 
-QSqlQuery* Connection::preparada(const QString& plantilla)
+Connection::Preparada* Connection::preparada(const QString& plantilla)
 {
     const auto hallada = m_preparadas.find(plantilla);
     if (hallada != m_preparadas.end())
@@ -128,9 +131,8 @@ QSqlQuery* Connection::preparada(const QString& plantilla)
     // A bound on what is kept: a run's statements have few shapes.
     if (m_preparadas.size() >= 256)
         m_preparadas.clear();
-    auto q = std::make_unique<QSqlQuery>(database());
-    q->setForwardOnly(true);
-    if (!q->prepare(plantilla))
+    auto q = std::make_unique<Preparada>(database());
+    if (!q->sentencia.prepare(plantilla))
         return nullptr;
     return m_preparadas.emplace(plantilla, std::move(q)).first->second.get();
 }
@@ -292,6 +294,7 @@ void Connection::invalidateSchema()
 {
     m_schema.forget();
     m_adapted.clear();
+    m_preparadas.clear();  // a SELECT * compiled before may no longer describe the table
 }
 
 AppError Connection::fail(const QSqlError& error, const QString& source)

@@ -11,9 +11,11 @@
 // errors() with its entry (as ADO's error collection does) and throws AppError.
 // The methods are virtual so that tests can record what a caller asks of a connection.
 #include "AppError.h"
+#include "DbColumn.h"
 #include "DbEngine.h"
 #include "DbSchema.h"
 #include "ErrorCollection.h"
+#include "SentenciaSqlite.h"
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -68,9 +70,21 @@ public:
     // its text for the connection's life, so that statements differing only in their
     // values are compiled once. Null when the text does not compile (the caller then runs
     // the statement as it is, for the engine's own error).
-    QSqlQuery* preparada(const QString& plantilla);
-    // Forgets the schema facts and the rewritten statements: for a schema changed by
-    // another connection or program.
+    // Only where the engine is reached through Qt's own SQLite driver (sqliteDirecto()).
+    struct Preparada {
+        explicit Preparada(const QSqlDatabase& db) : sentencia(db) {}
+        SentenciaSqlite sentencia;
+        // Its result's columns as a result set describes them, for the sentencia's
+        // descripcion() of that moment (0: not described yet).
+        QList<DbColumn> columnas;
+        quint64 descripcion = 0;
+    };
+    Preparada* preparada(const QString& plantilla);
+    // Statements may run straight on the SQLite handle (SentenciaSqlite): the connection
+    // is Qt's SQLite driver, not SQLite behind ODBC.
+    bool sqliteDirecto() const { return m_sqliteDirecto; }
+    // Forgets the schema facts, the rewritten and the compiled statements: for a schema
+    // changed by another connection or program.
     void invalidateSchema();
 
     // Records an engine error in errors() and returns the exception to throw.
@@ -97,8 +111,9 @@ private:
     void applySessionSettings();
     void run(const QString& statement);
     DbSchema m_schema;
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_preparadas;
+    std::unordered_map<QString, std::unique_ptr<Preparada>> m_preparadas;
     QHash<QString, QString> m_adapted;  // statement as written -> as sent
     bool m_inTransaction = false;
+    bool m_sqliteDirecto = false;
     std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
 };

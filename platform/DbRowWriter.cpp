@@ -2,10 +2,10 @@
 #include "AppError.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "SentenciaSqlite.h"
 #include "SqlTrace.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <optional>
 
 namespace {
 const QString kSource = QStringLiteral("ADODB.Recordset");
@@ -17,21 +17,35 @@ void prepare(QSqlQuery& q, const QString& statement)
     q.prepare(statement);
 }
 
-// The statement ready to run with its values bound in order. On SQLite its compiled
-// form is kept by the connection: an import writes many rows with the same statement.
-QSqlQuery& preparada(Connection& conn, const QString& statement, const QList<QVariant>& binds,
-                     std::optional<QSqlQuery>& propia)
+// Runs a statement with its values bound in order and hands it to use() before it is
+// finished. On SQLite its compiled form is kept by the connection: an import writes many
+// rows with the same statement.
+template <class Use>
+void run(Connection& conn, const QString& statement, const QList<QVariant>& binds, Use&& use)
 {
     SqlTrace::record(statement);
-    QSqlQuery* q = conn.engine() == Engine::SQLite ? conn.preparada(statement) : nullptr;
-    if (!q) {
-        propia.emplace(conn.database());
-        propia->prepare(statement);
-        q = &*propia;
+    const auto withValues = [&](auto& q) {
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds.at(i));
+        if (!q.exec())
+            throw conn.fail(q.lastError(), kSource);
+        use(q);
+        q.finish();
+    };
+    if (!conn.sqliteDirecto()) {
+        QSqlQuery q(conn.database());
+        q.prepare(statement);
+        withValues(q);
+        return;
     }
-    for (int i = 0; i < binds.size(); ++i)
-        q->bindValue(i, binds.at(i));
-    return *q;
+    if (Connection::Preparada* kept = conn.preparada(statement)) {
+        withValues(kept->sentencia);
+        return;
+    }
+    SentenciaSqlite own(conn.database());
+    if (!own.prepare(statement))
+        throw conn.fail(own.lastError(), kSource);
+    withValues(own);
 }
 
 QString placeholders(qsizetype n)
@@ -115,29 +129,26 @@ void DbRowWriter::update(const QList<QVariant>& original, const QList<QVariant>&
     if (m_key == Key::OriginalValues) {
         // Without a key the engine's count cannot be trusted (a view's triggers report
         // none), so the rows are counted before anything is written.
-        std::optional<QSqlQuery> propia;
-        QSqlQuery& count = preparada(
-            m_conn, m_conn.adaptSql(QLatin1String("SELECT COUNT(*) FROM ") + m_table + QLatin1String(" WHERE ") + where),
-            whereBinds, propia);
-        if (!count.exec() || !count.next())
-            throw m_conn.fail(count.lastError(), kSource);
-        const long long n = count.value(0).toLongLong();
-        count.finish();
+        long long n = 0;
+        run(m_conn,
+            m_conn.adaptSql(QLatin1String("SELECT COUNT(*) FROM ") + m_table + QLatin1String(" WHERE ") + where),
+            whereBinds, [&](auto& count) {
+                if (!count.next())
+                    throw m_conn.fail(count.lastError(), kSource);
+                n = count.value(0).toLongLong();
+            });
         if (n == 0)
             throw m_conn.fail(notLocated);
         if (n > 1)
             throw m_conn.fail(tooMany);
     }
 
-    std::optional<QSqlQuery> propia;
-    QSqlQuery& q = preparada(m_conn,
-                             m_conn.adaptSql(QLatin1String("UPDATE ") + m_table + QLatin1String(" SET ")
-                                             + sets.join(QStringLiteral(", ")) + QLatin1String(" WHERE ") + where),
-                             binds + whereBinds, propia);
-    if (!q.exec())
-        throw m_conn.fail(q.lastError(), kSource);
+    int n = 0;
+    run(m_conn,
+        m_conn.adaptSql(QLatin1String("UPDATE ") + m_table + QLatin1String(" SET ") + sets.join(QStringLiteral(", "))
+                        + QLatin1String(" WHERE ") + where),
+        binds + whereBinds, [&](auto& q) { n = q.numRowsAffected(); });
     if (m_key != Key::OriginalValues) {
-        const int n = q.numRowsAffected();
         if (n == 0)
             throw m_conn.fail(notLocated);
         if (n > 1)

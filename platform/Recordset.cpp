@@ -1,5 +1,4 @@
 #include "Recordset.h"
-#include <optional>
 #include "AppError.h"
 #include "Connection.h"
 #include "DbColumn.h"
@@ -7,9 +6,11 @@
 #include "DbRowWriter.h"
 #include "DbSqlLexer.h"
 #include "DbStatement.h"
+#include "SentenciaSqlite.h"
 #include "SqlTrace.h"
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 
 namespace {
@@ -80,7 +81,7 @@ struct Recordset::Impl {
     QList<QVariant> values;   // the rows one after another, as the engine gave them
     qsizetype rows = 0;
     // Rows one at a time: the statement stays open and values holds the current row only.
-    std::optional<QSqlQuery> query;
+    std::unique_ptr<SentenciaSqlite> query;
     bool movido = false;  // moved past the first row
     int width = 0;
     qsizetype pos = 0;        // -1 before the first row (BOF), rows after the last (EOF)
@@ -218,71 +219,106 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
     }
 
     // One row at a time only where the engine lets other statements run meanwhile on the
-    // same connection (SQLite); elsewhere the rows are read now.
-    const bool porFilas = m_porFilas && !updatable && engine == Engine::SQLite;
+    // same connection (SQLite through its Qt driver); elsewhere the rows are read now.
+    const bool porFilas = m_porFilas && !updatable && connection.sqliteDirecto();
     SqlTrace::record(statement);
-    QSqlQuery propia(db);
-    QSqlQuery* consulta = &propia;
-    // On SQLite a statement reuses the compiled form of those that differ from it only in
-    // their values: compiling costs more than running such a statement.
-    if (engine == Engine::SQLite && !porFilas) {
-        const Plantilla p = plantilla(statement);
-        QSqlQuery* preparada = p.valores.isEmpty() ? nullptr : connection.preparada(p.texto);
-        if (preparada) {
-            for (int i = 0; i < p.valores.size(); ++i)
-                preparada->bindValue(i, p.valores.at(i));
-            if (preparada->exec())
-                consulta = preparada;
-            else
-                preparada->finish();
+
+    // The result's columns as this layer reads them.
+    QSqlRecord rec;
+    int rowidColumn = -1;
+    const auto describir = [&] {
+        QList<DbColumn> columns;
+        columns.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i) {
+            const QSqlField f = rec.field(i);
+            QString decl;
+            if (engine == Engine::SQLite) {
+                const QString origin = cleanTableName(f.tableName());
+                if (!origin.isEmpty())
+                    decl = connection.schema().table(db, engine, origin).declTypeOf(f.name());
+                if (decl.isEmpty() && !singleTable().isEmpty())
+                    decl = connection.schema().table(db, engine, single).declTypeOf(f.name());
+            }
+            columns << DbColumn::describe(f, decl, engine);
         }
-    }
-    QSqlQuery& q = *consulta;
-    if (consulta == &propia) {
+        return columns;
+    };
+    // Its rows (all of them, or the first one only); false for a statement that returns
+    // no rows. A compiled statement kept by the connection keeps its columns' description too.
+    const auto leer = [&](auto& q, Connection::Preparada* guardada) {
+        rec = q.record();
+        rowidColumn = rowidAdded ? rec.count() - 1 : -1;
+        if (rec.isEmpty() && !q.isSelect())
+            return false;
+        impl->width = rec.count();
+        if (!guardada) {
+            impl->columns = describir();
+        } else {
+            if (guardada->descripcion != guardada->sentencia.descripcion()) {
+                guardada->columnas = describir();
+                guardada->descripcion = guardada->sentencia.descripcion();
+            }
+            impl->columns = guardada->columnas;
+        }
+        while (q.next()) {
+            for (int i = 0; i < impl->width; ++i) {
+                QVariant v = q.value(i);
+                if (v.isNull())
+                    impl->values.emplaceBack();
+                else
+                    impl->values.append(std::move(v));
+            }
+            ++impl->rows;
+            if (porFilas)
+                break;
+        }
+        if (q.lastError().isValid())
+            throw connection.fail(q.lastError(), kSource);
+        return true;
+    };
+
+    bool conFilas = false;
+    if (connection.sqliteDirecto()) {
+        std::unique_ptr<SentenciaSqlite> propia;
+        Connection::Preparada* guardada = nullptr;
+        // A statement reuses the compiled form of those that differ from it only in their
+        // values: compiling costs more than running such a statement.
+        if (!porFilas) {
+            const Plantilla p = plantilla(statement);
+            guardada = p.valores.isEmpty() ? nullptr : connection.preparada(p.texto);
+            if (guardada) {
+                for (int i = 0; i < p.valores.size(); ++i)
+                    guardada->sentencia.bindValue(i, p.valores.at(i));
+                if (!guardada->sentencia.exec()) {
+                    guardada->sentencia.finish();
+                    guardada = nullptr;
+                }
+            }
+        }
+        SentenciaSqlite* q = guardada ? &guardada->sentencia : nullptr;
+        if (!q) {
+            propia = std::make_unique<SentenciaSqlite>(db);
+            if (!propia->exec(statement))
+                throw connection.fail(propia->lastError(), kSource);
+            q = propia.get();
+        }
+        conFilas = leer(*q, guardada);
+        if (porFilas && impl->rows > 0)
+            impl->query = std::move(propia);
+        else
+            q->finish();
+    } else {
+        QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.exec(statement))
             throw connection.fail(q.lastError(), kSource);
+        conFilas = leer(q, nullptr);
+        q.finish();
     }
-
-    const QSqlRecord rec = q.record();
-    const int rowidColumn = rowidAdded ? rec.count() - 1 : -1;
-    if (rec.isEmpty() && !q.isSelect()) {
+    if (!conFilas) {
         m_source = sql;  // a statement that returns no rows leaves the result set closed, as in ADO
         return;
     }
-    impl->width = rec.count();
-    impl->columns.reserve(impl->width);
-    for (int i = 0; i < impl->width; ++i) {
-        const QSqlField f = rec.field(i);
-        QString decl;
-        if (engine == Engine::SQLite) {
-            const QString origin = cleanTableName(f.tableName());
-            if (!origin.isEmpty())
-                decl = connection.schema().table(db, engine, origin).declTypeOf(f.name());
-            if (decl.isEmpty() && !singleTable().isEmpty())
-                decl = connection.schema().table(db, engine, single).declTypeOf(f.name());
-        }
-        impl->columns << DbColumn::describe(f, decl, engine);
-    }
-
-    while (q.next()) {
-        for (int i = 0; i < impl->width; ++i) {
-            QVariant v = q.value(i);
-            if (v.isNull())
-                impl->values.emplaceBack();
-            else
-                impl->values.append(std::move(v));
-        }
-        ++impl->rows;
-        if (porFilas)
-            break;
-    }
-    if (q.lastError().isValid())
-        throw connection.fail(q.lastError(), kSource);
-    if (porFilas && impl->rows > 0)
-        impl->query.emplace(std::move(propia));
-    else
-        q.finish();
 
     QList<Field> fields;
     fields.reserve(impl->width);
