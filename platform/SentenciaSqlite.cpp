@@ -29,12 +29,12 @@ QString texto16(const void* datos)
     return datos ? QString(static_cast<const QChar*>(datos)) : QString();
 }
 
-// The type the driver gives a declared column type.
+// The type the driver gives a declared column type (its values are still 64-bit).
 QMetaType tipoDeclarado(const QString& declarado)
 {
     const QString t = declarado.toLower();
     if (t == QLatin1String("integer") || t == QLatin1String("int"))
-        return QMetaType::fromType<qlonglong>();
+        return QMetaType::fromType<int>();
     if (t == QLatin1String("double") || t == QLatin1String("float") || t == QLatin1String("real")
         || t.startsWith(QLatin1String("numeric")))
         return QMetaType::fromType<double>();
@@ -49,7 +49,7 @@ QMetaType tipoDeclarado(const QString& declarado)
 QMetaType tipoDeValor(int clase)
 {
     switch (clase) {
-    case SQLITE_INTEGER: return QMetaType::fromType<qlonglong>();
+    case SQLITE_INTEGER: return QMetaType::fromType<int>();
     case SQLITE_FLOAT: return QMetaType::fromType<double>();
     case SQLITE_BLOB: return QMetaType::fromType<QByteArray>();
     case SQLITE_TEXT: return QMetaType::fromType<QString>();
