@@ -45,23 +45,20 @@ QString clave(Recordset& rs)
 
 QStringList celdas(Recordset& rs, long bultos)
 {
-    auto texto = [&rs](const char* campo) {
-        return Utiles::SinNuloTexto(rs.value(QString::fromLatin1(campo)));
-    };
-    const QString importe =
-        ModGlobal::FormatoNumero(texto("Importe").trimmed(), -1).toString();
+    auto texto = [&rs](const QString& campo) { return Utiles::SinNuloTexto(rs.value(campo)); };
+    const QString importe = ModGlobal::FormatoNumero(texto(QStringLiteral("Importe")).trimmed(), -1).toString();
     return {
-        texto("Tc"),
-        texto("IdComprobante"),
-        texto("Fecha"),
-        texto("Cuenta"),
-        texto("Nombre"),
+        texto(QStringLiteral("Tc")),
+        texto(QStringLiteral("IdComprobante")),
+        texto(QStringLiteral("Fecha")),
+        texto(QStringLiteral("Cuenta")),
+        texto(QStringLiteral("Nombre")),
         Utiles::AjustarDerecha(importe, 12),
         Utiles::AjustarDerecha(QString::number(bultos), 12),
-        texto("Domicilio"),
-        texto("Localidad"),
-        texto("IdVendedor"),
-        texto("FechaEntrega"),
+        texto(QStringLiteral("Domicilio")),
+        texto(QStringLiteral("Localidad")),
+        texto(QStringLiteral("IdVendedor")),
+        texto(QStringLiteral("FechaEntrega")),
     };
 }
 

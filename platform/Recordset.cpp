@@ -88,6 +88,14 @@ struct Recordset::Impl {
     // Names as callers spelled them -> field, filled as they are asked for: opening costs
     // nothing, and a name asked for again is one hash look-up.
     QHash<QString, int> fieldByAskedName;
+    // Names written in the code as literals keep their address for the program's life:
+    // a row read field by field finds them by it, without hashing their text.
+    struct Literal {
+        const QChar* text;
+        qsizetype size;
+        int field;
+    };
+    QList<Literal> fieldByLiteral;
 
     Edit edit = Edit::None;
     QList<QVariant> buffer;
@@ -462,9 +470,18 @@ Field& Recordset::field(const QString& name) { return m_fields[indice(name)]; }
 int Recordset::indice(const QString& name)
 {
     requireOpen();
+    const bool literal = !name.data_ptr().isMutable();
+    if (literal) {
+        for (const Impl::Literal& l : std::as_const(d->fieldByLiteral))
+            if (l.text == name.constData() && l.size == name.size())
+                return l.field;
+    }
     const auto asked = d->fieldByAskedName.constFind(name);
-    if (asked != d->fieldByAskedName.constEnd())
+    if (asked != d->fieldByAskedName.constEnd()) {
+        if (literal)
+            d->fieldByLiteral.append({name.constData(), name.size(), asked.value()});
         return asked.value();
+    }
     // The first field of that name in any case (the name trimmed).
     int found = -1;
     const QString trimmed = name.trimmed();
@@ -480,6 +497,8 @@ int Recordset::indice(const QString& name)
                            .arg(name),
                        kSource);
     d->fieldByAskedName.insert(name, found);
+    if (literal)
+        d->fieldByLiteral.append({name.constData(), name.size(), found});
     return found;
 }
 

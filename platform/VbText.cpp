@@ -1,11 +1,27 @@
 #include "VbText.h"
 #include <QLocale>
+#include <charconv>
+#include <cmath>
+#include <string_view>
 #include <QRegularExpression>
 #include <QTime>
 
 namespace VbText {
 namespace {
-QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString dateText(const QDate& d)
+{
+    // Written by hand for the years a voucher has: formatting through the calendar costs
+    // more than the rest of a listed row.
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (!d.isValid() || year < 1000 || year > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    const char16_t text[10] = {char16_t(u'0' + day / 10), char16_t(u'0' + day % 10), u'/',
+                               char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'/',
+                               char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
 
 // Two-digit years as VB reads them: 00 to 29 are this century, 30 to 99 the last one.
 int fullYear(int year, int digits)
@@ -27,6 +43,26 @@ QDateTime combine(int year, int month, int day, const QString& h, const QString&
             return QDateTime();
     }
     return QDateTime(date, time);
+}
+
+// Qt rounds a value that lies exactly halfway at the fifteenth digit away from zero, the
+// standard library to the even digit: such a value is moved off the tie, away from zero.
+double halfAwayFromZero(double value)
+{
+    char probe[32];
+    auto end = std::to_chars(probe, probe + sizeof probe, value, std::chars_format::scientific, 16).ptr;
+    const std::string_view seventeen(probe, end - probe);
+    const size_t first = seventeen.front() == '-' ? 1 : 0;
+    // d.dddddddddddddd|50e..: the sixteenth and seventeenth digits
+    if (seventeen.substr(first + 16, 2) != "50")
+        return value;
+    static thread_local char exact[800];
+    end = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::scientific, 770).ptr;
+    const std::string_view all(exact, end - exact);
+    const std::string_view beyond = all.substr(first + 16, all.find('e') - first - 16);
+    if (beyond.front() != '5' || beyond.find_first_not_of('0', 1) != std::string_view::npos)
+        return value;
+    return std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
 }
 }  // namespace
 
@@ -54,14 +90,34 @@ QString number(double value)
 {
     if (!qIsFinite(value))
         return QString::number(value);
-    // Fifteen significant digits, as VB shows a Double, then the shortest plain form.
-    const double rounded = QString::number(value, 'g', 15).toDouble();
+    // Fifteen significant digits, as VB shows a Double, then the shortest digits that read
+    // back as that value, written without an exponent: both exactly rounded, as Qt's own
+    // conversions, without their locale machinery.
+    char buffer[64];
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, halfAwayFromZero(value), std::chars_format::general, 15);
+    double rounded = 0;
+    std::from_chars(buffer, written.ptr, rounded);
     if (rounded == 0)
         return QStringLiteral("0");
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = c.toString(rounded, 'f', QLocale::FloatingPointShortest);
-    return text.replace(QLatin1Char('.'), decimalSeparator());
+    written = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::scientific);
+    const std::string_view shortest(buffer, written.ptr - buffer);  // -d.ddde+XX
+    const size_t e = shortest.find('e');
+    const bool negative = shortest.front() == '-';
+    QString digits;
+    for (char ch : shortest.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+        if (ch != '.')
+            digits += QLatin1Char(ch);
+    int exponent = 0;
+    std::from_chars(shortest.data() + e + (shortest[e + 1] == '+' ? 2 : 1), shortest.data() + shortest.size(), exponent);
+    const qsizetype whole = exponent + 1;  // digits before the separator
+    QString text;
+    if (whole <= 0)
+        text = QLatin1String("0") + decimalSeparator() + QString(-whole, QLatin1Char('0')) + digits;
+    else if (whole >= digits.size())
+        text = digits + QString(whole - digits.size(), QLatin1Char('0'));
+    else
+        text = digits.left(whole) + decimalSeparator() + digits.mid(whole);
+    return negative ? QLatin1Char('-') + text : text;
 }
 
 QChar decimalSeparator()

@@ -1,6 +1,8 @@
 #include "VbText.h"
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
 
 // Runs under a Spanish regional setting, so the decimal separator is a comma and a
 // number written with the C locale's point would show.
@@ -12,6 +14,7 @@ private slots:
     void str();
     void number_data();
     void number();
+    void numberAsQtRoundsIt();
     void parseDate_data();
     void parseDate();
 };
@@ -33,6 +36,9 @@ void TestVbText::str_data()
     QTest::newRow("date") << QVariant(QDate(2005, 10, 7)) << "07/10/2005";
     QTest::newRow("date and time") << QVariant(QDateTime(QDate(2005, 10, 7), QTime(14, 5, 9))) << "07/10/2005 14:05:09";
     QTest::newRow("midnight is the date") << QVariant(QDateTime(QDate(2005, 10, 7), QTime(0, 0))) << "07/10/2005";
+    QTest::newRow("first four-digit year") << QVariant(QDate(1000, 1, 2)) << "02/01/1000";
+    QTest::newRow("last four-digit year") << QVariant(QDate(9999, 12, 31)) << "31/12/9999";
+    QTest::newRow("three-digit year") << QVariant(QDate(999, 12, 31)) << QDate(999, 12, 31).toString(u"dd/MM/yyyy");
 }
 
 void TestVbText::str()
@@ -53,6 +59,9 @@ void TestVbText::number_data()
     QTest::newRow("negative zero") << -0.0 << "0";
     QTest::newRow("small") << 0.0001 << "0,0001";
     QTest::newRow("large, no exponent") << 1e15 << "1000000000000000";
+    QTest::newRow("halfway at the 15th digit goes up") << 399081962545482.5 << "399081962545483";
+    QTest::newRow("halfway below zero goes down") << -1234567890123.125 << "-1234567890123,13";
+    QTest::newRow("past 15 digits, zeros") << 23915584868080701440.0 << "23915584868080700000";
 }
 
 void TestVbText::number()
@@ -60,6 +69,25 @@ void TestVbText::number()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(VbText::number(value), text);
+}
+
+// The shortest form of the value rounded to 15 significant digits, as Qt's conversions
+// give it, for values of every size and sign.
+void TestVbText::numberAsQtRoundsIt()
+{
+    QRandomGenerator random(20261213);
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    for (int i = 0; i < 20000; ++i) {
+        const int exponent = random.bounded(-12, 22);
+        const double value = (random.generateDouble() - 0.5) * std::pow(10.0, exponent)
+            + (i % 3 == 0 ? double(random.bounded(100000)) / 100 : 0);
+        const double rounded = QString::number(value, 'g', 15).toDouble();
+        const QString expected =
+            rounded == 0 ? QStringLiteral("0")
+                         : c.toString(rounded, 'f', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), QLatin1Char(','));
+        QCOMPARE(VbText::number(value), expected);
+    }
 }
 
 void TestVbText::parseDate_data()
