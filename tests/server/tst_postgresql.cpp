@@ -9,11 +9,14 @@
 #include "Recordset.h"
 #include "ServidorPrueba.h"
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -115,6 +118,51 @@ QDateTime momento(const Def_ClientePalm& r)
                                  QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
+// "Tc IdComprobante": a voucher as the checks name it.
+QString clave(const QString& tc, const QString& id) { return tc.trimmed() + QLatin1Char(' ') + id.trimmed(); }
+
+// Every results file kept under a program folder's "TESTIGO", by content.
+QList<QByteArray> copiasTestigo(const QString& home)
+{
+    QList<QByteArray> copias;
+    QDirIterator it(home + QStringLiteral("/TESTIGO"), {kResultados}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        copias.append(contenido(it.next()));
+    std::sort(copias.begin(), copias.end());
+    return copias;
+}
+
+// "ruvanto vigilar" as a child process, with what it has printed so far.
+struct Vigilancia {
+    QProcess proceso;
+    QString out;
+    QString err;
+
+    ~Vigilancia()
+    {
+        if (proceso.state() != QProcess::NotRunning) {
+            proceso.kill();
+            proceso.waitForFinished(5000);
+        }
+    }
+    // Polls until listo() holds; false when the process ends first or the time runs out.
+    bool esperar(const std::function<bool()>& listo, int segundos)
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        for (;;) {
+            out += QString::fromUtf8(proceso.readAllStandardOutput());
+            err += QString::fromUtf8(proceso.readAllStandardError());
+            if (listo())
+                return true;
+            if (proceso.state() == QProcess::NotRunning || reloj.elapsed() > segundos * 1000)
+                return false;
+            proceso.waitForReadyRead(200);
+        }
+    }
+    QString salida() const { return out + QStringLiteral("\n--\n") + err; }
+};
+
 }  // namespace
 
 class TstPostgresql : public QObject {
@@ -129,6 +177,7 @@ private slots:
     void cicloCompleto();
     void cierreDelAcceso();
     void importacionInterrumpida();
+    void vigilarAtraviesaUnReinicio();
 
 private:
     Corrida ruvanto(const Base& base, const QStringList& args, int segundos = 120);
@@ -138,6 +187,9 @@ private:
     // One column of a statement's rows on the server, read through the program's own layer.
     QList<QVariant> columna(const QString& sql);
     QVariant fechaEntrega(const Def_ClientePalm& r);
+    // What the server holds against a results file: every "E" record's voucher dated with
+    // the record's moment, every other one undated. Empty when it all holds.
+    QString diferenciasFechas(const QList<Def_ClientePalm>& registros);
 
     ServidorPrueba m_servidor;
     QTemporaryDir m_dir;
@@ -242,6 +294,27 @@ QVariant TstPostgresql::fechaEntrega(const Def_ClientePalm& r)
     return columna(QStringLiteral("SELECT FechaEntrega FROM V_MV_CPTE WHERE Tc = '%1' AND IdComprobante = '%2'")
                        .arg(r.Tc.trimmed(), r.IdComprobante.trimmed()))
         .value(0);
+}
+
+QString TstPostgresql::diferenciasFechas(const QList<Def_ClientePalm>& registros)
+{
+    QHash<QString, QDateTime> fechas;
+    Connection c;
+    c.open(m_servidor.cadenaConexion());
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT Tc, IdComprobante, FechaEntrega FROM V_MV_CPTE WHERE FechaEntrega IS NOT NULL"), c);
+    for (; !rs.eof(); rs.moveNext())
+        fechas.insert(clave(rs.field(0).value().toString(), rs.field(1).value().toString()),
+                      rs.field(2).value().toDateTime());
+    QString diferencias;
+    for (const Def_ClientePalm& r : registros) {
+        const QString voucher = clave(r.Tc, r.IdComprobante);
+        const QDateTime esperada = r.Estado == QLatin1String("E") ? momento(r) : QDateTime();
+        if (fechas.value(voucher) != esperada)
+            diferencias += voucher + QStringLiteral(": ") + fechas.value(voucher).toString(Qt::ISODate)
+                           + QStringLiteral(" instead of ") + esperada.toString(Qt::ISODate) + QLatin1Char('\n');
+    }
+    return diferencias;
 }
 
 void TstPostgresql::demoRespetaObjetosAjenos_data()
@@ -482,6 +555,88 @@ void TstPostgresql::importacionInterrumpida()
     QVERIFY(!QFile::exists(archivo));
     for (const Def_ClientePalm& r : registros)
         QCOMPARE(fechaEntrega(r).toDateTime(), momento(r));
+}
+
+void TstPostgresql::vigilarAtraviesaUnReinicio()
+{
+    // The server stops while the watch runs: results that arrive meanwhile wait in their
+    // folders, and are recorded and put away once it is back.
+    QString motivo;
+    QVERIFY2(crearDemo(m_pg, &motivo), qPrintable(motivo));
+    Corrida c = ruvanto(m_pg, QStringList{QStringLiteral("generar")} + kFiltros + m_pg.parametros);
+    QVERIFY2(c.estado == 0, qPrintable(c.err));
+
+    // Each handheld's results, made beforehand and kept aside until they arrive whole.
+    const QString bandeja = m_dir.path() + QStringLiteral("/bandeja/");
+    QVERIFY(QDir().mkpath(bandeja));
+    QList<QByteArray> resultados;
+    QList<QList<Def_ClientePalm>> registros;
+    QList<qsizetype> entregados;
+    for (int n = 1; n <= 3; ++n) {
+        c = ruvanto(m_pg, {QStringLiteral("simular-palm"), m_pg.vendedor(n), QStringLiteral("--semilla"),
+                           QString::number(n)});
+        QVERIFY2(c.estado == 0, qPrintable(c.err));
+        const QString archivo = m_pg.vendedor(n) + kResultados;
+        resultados.append(contenido(archivo));
+        registros.append(leerRegistros(archivo));
+        entregados.append(std::count_if(registros.last().cbegin(), registros.last().cend(),
+                                        [](const Def_ClientePalm& r) { return r.Estado == QLatin1String("E"); }));
+        QVERIFY(entregados.last() > 0);
+        QVERIFY(QFile::rename(archivo, bandeja + QString::number(n)));
+    }
+    const auto llega = [&](int n) { return QFile::rename(bandeja + QString::number(n), m_pg.vendedor(n) + kResultados); };
+    const auto enSuCarpeta = [&](int n) { return QFile::exists(m_pg.vendedor(n) + kResultados); };
+    // The import's line on the standard output: every record read, every delivery dated.
+    const auto linea = [&](int n) {
+        return QStringLiteral(" vendedor %1: %2 registros, %3 comprobantes con fecha de entrega")
+            .arg(n)
+            .arg(registros.at(n - 1).size())
+            .arg(entregados.at(n - 1));
+    };
+    const QString guardado = QStringLiteral("archivo guardado en TESTIGO");
+    const QString sinConexion = QStringLiteral("sin conexión con la base de datos");
+
+    Vigilancia v;
+    v.proceso.setProcessEnvironment(entorno(m_pg));
+    v.proceso.start(m_bin, QStringList{QStringLiteral("vigilar"), QStringLiteral("--intervalo"), QStringLiteral("1")}
+                               + m_pg.parametros);
+    QVERIFY(v.proceso.waitForStarted(10000));
+    QVERIFY(llega(1));
+    QVERIFY2(v.esperar([&] { return v.out.count(guardado) == 1; }, 60), qPrintable(v.salida()));
+    QVERIFY2(v.out.contains(linea(1)), qPrintable(v.salida()));
+    QVERIFY(!enSuCarpeta(1));
+    motivo = diferenciasFechas(registros.at(0));
+    QVERIFY2(motivo.isEmpty(), qPrintable(motivo));
+
+    // Down: the files that arrive are seen, the connection is tried again and again, and
+    // nothing leaves its folder.
+    QVERIFY(m_servidor.pausar());
+    QVERIFY(llega(2));
+    QVERIFY(llega(3));
+    QVERIFY2(v.esperar([&] { return v.err.count(sinConexion) >= 3; }, 60), qPrintable(v.salida()));
+    QCOMPARE(v.proceso.state(), QProcess::Running);
+    QCOMPARE(v.out.count(QLatin1Char('\n')), 1);  // no import was tried without the server
+    for (int n : {2, 3})
+        QCOMPARE(contenido(m_pg.vendedor(n) + kResultados), resultados.at(n - 1));
+    QCOMPARE(copiasTestigo(m_pg.home), QList<QByteArray>{resultados.at(0)});
+
+    // Back up: both files are recorded and put away.
+    QVERIFY2(m_servidor.iniciar(&motivo) == ServidorPrueba::Inicio::Listo, qPrintable(motivo));
+    QVERIFY2(v.esperar([&] { return v.out.count(guardado) == 3 && !enSuCarpeta(2) && !enSuCarpeta(3); }, 120),
+             qPrintable(v.salida()));
+    for (int n : {2, 3})
+        QVERIFY2(v.out.contains(linea(n)), qPrintable(v.salida()));
+    for (const QList<Def_ClientePalm>& deUnVendedor : std::as_const(registros)) {
+        motivo = diferenciasFechas(deUnVendedor);
+        QVERIFY2(motivo.isEmpty(), qPrintable(motivo));
+    }
+    std::sort(resultados.begin(), resultados.end());
+    QCOMPARE(copiasTestigo(m_pg.home), resultados);
+
+    v.proceso.terminate();
+    QVERIFY2(v.proceso.waitForFinished(30000), "vigilar did not end after SIGTERM");
+    QCOMPARE(v.proceso.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(v.proceso.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstPostgresql)
