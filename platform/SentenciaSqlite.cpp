@@ -72,6 +72,14 @@ bool esNulo(const QVariant& v)
     }
 }
 
+bool esAscii(const char* texto, int largo)
+{
+    for (int i = 0; i < largo; ++i)
+        if (static_cast<unsigned char>(texto[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 int enlazarTexto(sqlite3_stmt* stmt, int i, const QString& s)
 {
     return sqlite3_bind_text16(stmt, i, s.constData(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
@@ -301,10 +309,18 @@ void SentenciaSqlite::leerFila()
         case SQLITE_INTEGER: m_fila[i] = qlonglong(sqlite3_column_int64(m_stmt, i)); break;
         case SQLITE_FLOAT: m_fila[i] = sqlite3_column_double(m_stmt, i); break;
         case SQLITE_NULL: m_fila[i] = QVariant(QMetaType::fromType<QString>()); break;
-        default:
-            m_fila[i] = QString(static_cast<const QChar*>(sqlite3_column_text16(m_stmt, i)),
-                                sqlite3_column_bytes16(m_stmt, i) / qsizetype(sizeof(QChar)));
+        default: {
+            // Most values are plain ASCII, read as they are; any other text as SQLite
+            // itself turns it into UTF-16, as the driver reads it.
+            const char* texto = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+            const int largo = sqlite3_column_bytes(m_stmt, i);
+            if (esAscii(texto, largo))
+                m_fila[i] = QString::fromLatin1(texto, largo);
+            else
+                m_fila[i] = QString(static_cast<const QChar*>(sqlite3_column_text16(m_stmt, i)),
+                                    sqlite3_column_bytes16(m_stmt, i) / qsizetype(sizeof(QChar)));
             break;
+        }
         }
     }
 }

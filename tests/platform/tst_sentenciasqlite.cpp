@@ -65,6 +65,8 @@ private slots:
         QTest::newRow("every type and NULLs") << QStringLiteral("SELECT * FROM T ORDER BY Id") << QVariantList{};
         QTest::newRow("computed columns take the first row's type")
             << QStringLiteral("SELECT Libre, Id * 2 AS Doble, \"Nombre\" FROM T ORDER BY Id DESC") << QVariantList{};
+        QTest::newRow("bytes that are not UTF-8") << QStringLiteral("SELECT CAST(x'41e9420080c3' AS TEXT) AS t, 'ñ' AS u")
+                                                  << QVariantList{};
         QTest::newRow("no rows") << QStringLiteral("SELECT Id, Libre FROM T WHERE Id < ?") << QVariantList{0};
         QTest::newRow("bound values of every kind")
             << QStringLiteral("SELECT ? AS a, ? AS b, ? AS c, ? AS d, ? AS e, ? AS f, ? AS g, ? AS h, ? AS i")
