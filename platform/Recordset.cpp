@@ -470,17 +470,16 @@ Field& Recordset::field(const QString& name) { return m_fields[indice(name)]; }
 int Recordset::indice(const QString& name)
 {
     requireOpen();
+    // A literal is found again by its address, any other name by its text.
     const bool literal = !name.data_ptr().isMutable();
     if (literal) {
         for (const Impl::Literal& l : std::as_const(d->fieldByLiteral))
             if (l.text == name.constData() && l.size == name.size())
                 return l.field;
-    }
-    const auto asked = d->fieldByAskedName.constFind(name);
-    if (asked != d->fieldByAskedName.constEnd()) {
-        if (literal)
-            d->fieldByLiteral.append({name.constData(), name.size(), asked.value()});
-        return asked.value();
+    } else {
+        const auto asked = d->fieldByAskedName.constFind(name);
+        if (asked != d->fieldByAskedName.constEnd())
+            return asked.value();
     }
     // The first field of that name in any case (the name trimmed).
     int found = -1;
@@ -496,9 +495,10 @@ int Recordset::indice(const QString& name)
                                       "número de orden solicitado (%1).")
                            .arg(name),
                        kSource);
-    d->fieldByAskedName.insert(name, found);
     if (literal)
         d->fieldByLiteral.append({name.constData(), name.size(), found});
+    else
+        d->fieldByAskedName.insert(name, found);
     return found;
 }
 

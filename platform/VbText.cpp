@@ -1,6 +1,7 @@
 #include "VbText.h"
 #include <QLocale>
 #include <charconv>
+#include <string>
 #include <cmath>
 #include <string_view>
 #include <QRegularExpression>
@@ -103,27 +104,36 @@ QString number(double value)
     const std::string_view shortest(buffer, written.ptr - buffer);  // -d.ddde+XX
     const size_t e = shortest.find('e');
     const bool negative = shortest.front() == '-';
-    QString digits;
+    std::string digits;
     for (char ch : shortest.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
         if (ch != '.')
-            digits += QLatin1Char(ch);
+            digits += ch;
     int exponent = 0;
     std::from_chars(shortest.data() + e + (shortest[e + 1] == '+' ? 2 : 1), shortest.data() + shortest.size(), exponent);
     const qsizetype whole = exponent + 1;  // digits before the separator
-    QString text;
+    const qsizetype count = qsizetype(digits.size());
+    std::string text = negative ? "-" : "";
     if (whole <= 0)
-        text = QLatin1String("0") + decimalSeparator() + QString(-whole, QLatin1Char('0')) + digits;
-    else if (whole >= digits.size())
-        text = digits + QString(whole - digits.size(), QLatin1Char('0'));
+        text += "0." + std::string(-whole, '0') + digits;
+    else if (whole >= count)
+        text += digits + std::string(whole - count, '0');
     else
-        text = digits.left(whole) + decimalSeparator() + digits.mid(whole);
-    return negative ? QLatin1Char('-') + text : text;
+        text += digits.substr(0, whole) + '.' + digits.substr(whole);
+    QString result = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    const QChar separator = decimalSeparator();
+    if (separator != QLatin1Char('.'))
+        result.replace(QLatin1Char('.'), separator);
+    return result;
 }
 
 QChar decimalSeparator()
 {
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+    // The system's regional setting is read once by Qt; so is its separator here.
+    static const QChar separator = [] {
+        const QString point = QLocale::system().decimalPoint();
+        return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+    }();
+    return separator;
 }
 
 QDateTime parseDate(const QString& text)
