@@ -47,6 +47,11 @@ int lote(int argc, char** argv, const QString& primera)
 
 int main(int argc, char** argv)
 {
+    // Without TZ the C library looks at /etc/localtime again on every local date and time
+    // it converts (one per date read from the database); naming that same file, as the
+    // library and Qt both read it, it is looked at once.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     const QString primera = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     // The usage and a wrong option are answered before any display is needed.
     if (primera != QLatin1String("demo") && primera != QLatin1String("simular-palm")) {
