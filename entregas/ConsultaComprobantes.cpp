@@ -13,10 +13,8 @@
 #include <optional>
 
 namespace {
-QString texto(Recordset& rs, const char* campo)
-{
-    return Utiles::SinNuloTexto(rs.value(QString::fromLatin1(campo)));
-}
+// campo: a literal (QStringLiteral), which the result set finds again by its address.
+QString texto(Recordset& rs, const QString& campo) { return Utiles::SinNuloTexto(rs.value(campo)); }
 }  // namespace
 
 struct ConsultaComprobantes::Corrida {
@@ -152,13 +150,13 @@ struct ConsultaComprobantes::Corrida {
         QString vendedor;
         QString detalle;
         if (!paso([&] {
-                vendedor = texto(rs, "IdVendedor").trimmed();
+                vendedor = texto(rs, QStringLiteral("IdVendedor")).trimmed();
                 detalle = IntercambioArchivos::NombreArchivoDet(vendedor);
             }))
             return false;
         long bultos = 0;
         if (!paso([&] {
-                bultos = Comprobante::TotalBultos(texto(rs, "Tc"), texto(rs, "IdComprobante"));
+                bultos = Comprobante::TotalBultos(texto(rs, QStringLiteral("Tc")), texto(rs, QStringLiteral("IdComprobante")));
                 totales.agregarBultosLineas(bultos);
             }))
             return false;
@@ -173,7 +171,7 @@ struct ConsultaComprobantes::Corrida {
         bool pidio = false;
         if (!paso([&] {
                 bool cancelar = false;
-                pidio = Progreso::AvanzarProgreso(cancelar, texto(rs, "Nombre"), texto(rs, "IdComprobante"),
+                pidio = Progreso::AvanzarProgreso(cancelar, texto(rs, QStringLiteral("Nombre")), texto(rs, QStringLiteral("IdComprobante")),
                                                   Utiles::TextoEstado());
             }))
             return false;

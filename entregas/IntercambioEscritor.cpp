@@ -13,16 +13,14 @@
 #include <array>
 
 namespace {
-QString texto(Recordset& rs, const char* campo)
-{
-    return Utiles::SinNuloTexto(rs.value(QString::fromLatin1(campo)));
-}
+// campo: a literal (QStringLiteral), which the result set finds again by its address.
+QString texto(Recordset& rs, const QString& campo) { return Utiles::SinNuloTexto(rs.value(campo)); }
 }  // namespace
 
 void IntercambioEscritor::escribir(Recordset& row, const QString& vendedor, long bultos, const QString& nombreDetalle)
 {
-    const QString tc = texto(row, "Tc");
-    const QString id = texto(row, "IdComprobante");
+    const QString tc = texto(row, QStringLiteral("Tc"));
+    const QString id = texto(row, QStringLiteral("IdComprobante"));
     int desde = 0;
     if (m_reanudar) {
         if (m_reanudar->tc == tc && m_reanudar->idComprobante == id && m_reanudar->detalle == nombreDetalle) {
@@ -111,7 +109,7 @@ bool IntercambioEscritor::guardarViejo(const QString& archivo, const QString& ve
 
 Def_ClientePalm IntercambioEscritor::RegistroCliente(Recordset& row, long bultos)
 {
-    const QString cuenta = texto(row, "Cuenta");
+    const QString cuenta = texto(row, QStringLiteral("Cuenta"));
     QString clave = TextoVb::Trim(DB_Dll::instance()
                                       .DatosTabla(QStringLiteral("ma_cuentasadic"), cuenta, QStringLiteral("Clave"),
                                                   QStringLiteral("Codigo"), 8, QString(), true)
@@ -121,12 +119,12 @@ Def_ClientePalm IntercambioEscritor::RegistroCliente(Recordset& row, long bultos
 
     Def_ClientePalm r;
     r.Cuenta = Utiles::AjustarIzquierda(cuenta, ClientePalm::Cuenta.ancho);
-    r.Nombre = Utiles::AjustarIzquierda(texto(row, "Nombre"), ClientePalm::Nombre.ancho);
-    r.Domicilio = Utiles::AjustarIzquierda(texto(row, "Domicilio"), ClientePalm::Domicilio.ancho);
-    r.Localidad = Utiles::AjustarIzquierda(texto(row, "Localidad"), ClientePalm::Localidad.ancho);
-    r.Fecha = Utiles::AjustarIzquierda(texto(row, "Fecha"), ClientePalm::Fecha.ancho);
-    r.Tc = Utiles::AjustarIzquierda(texto(row, "Tc"), 10);
-    r.IdComprobante = Utiles::AjustarIzquierda(texto(row, "IdComprobante"), ClientePalm::IdComprobante.ancho);
+    r.Nombre = Utiles::AjustarIzquierda(texto(row, QStringLiteral("Nombre")), ClientePalm::Nombre.ancho);
+    r.Domicilio = Utiles::AjustarIzquierda(texto(row, QStringLiteral("Domicilio")), ClientePalm::Domicilio.ancho);
+    r.Localidad = Utiles::AjustarIzquierda(texto(row, QStringLiteral("Localidad")), ClientePalm::Localidad.ancho);
+    r.Fecha = Utiles::AjustarIzquierda(texto(row, QStringLiteral("Fecha")), ClientePalm::Fecha.ancho);
+    r.Tc = Utiles::AjustarIzquierda(texto(row, QStringLiteral("Tc")), 10);
+    r.IdComprobante = Utiles::AjustarIzquierda(texto(row, QStringLiteral("IdComprobante")), ClientePalm::IdComprobante.ancho);
     r.Bultos = Utiles::AjustarIzquierda(QString::number(bultos), 12);
     r.Estado = QStringLiteral("P");
     r.Clave = Utiles::AjustarIzquierda(TextoVb::Trim(clave), ClientePalm::Clave.ancho);
@@ -156,11 +154,11 @@ void IntercambioEscritor::GeneraDetalle(const QString& Tc, const QString& IdComp
     if (!(rs.bof() && rs.eof())) {
         while (!rs.eof()) {
             Def_DetallePalm d;
-            d.Tc = texto(rs, "Tc");
-            d.IdComprobante = texto(rs, "IdComprobante");
-            d.IdArticulo = TextoVb::Trim(texto(rs, "IdArticulo"));
-            d.Descripcion = texto(rs, "Descripcion");
-            d.Cantidad = texto(rs, "Cantidad");
+            d.Tc = texto(rs, QStringLiteral("Tc"));
+            d.IdComprobante = texto(rs, QStringLiteral("IdComprobante"));
+            d.IdArticulo = TextoVb::Trim(texto(rs, QStringLiteral("IdArticulo")));
+            d.Descripcion = texto(rs, QStringLiteral("Descripcion"));
+            d.Cantidad = texto(rs, QStringLiteral("Cantidad"));
             registros.append(d.bytes());
             rs.moveNext();
         }

@@ -1,5 +1,6 @@
 #include "CodePage.h"
 #include <QList>
+#include <algorithm>
 #include <array>
 
 namespace CodePage {
@@ -26,6 +27,10 @@ char toByte(char32_t c)
 
 QByteArray toAnsi(const QString& text)
 {
+    // Most texts are plain ASCII, the same bytes in every code page.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return text.toLatin1();
     QByteArray bytes;
     bytes.reserve(text.size());
     // By code point, so a character outside the basic plane becomes one '?', not two.
