@@ -202,7 +202,15 @@ QString DecodificarClave(const QString& stored)
 QString TextoEstado()
 {
     const qint64 segundos = std::max<qint64>(Progreso::Transcurrido(), 0) / 1000;
-    return QStringLiteral("Tiempo transcurrido: ") + QTime(0, 0).addSecs(static_cast<int>(segundos)).toString(QStringLiteral("HH:mm:ss"));
+    // Asked for on every row of a long run; the text changes once a second.
+    thread_local qint64 ultimo = -1;
+    thread_local QString texto;
+    if (segundos != ultimo) {
+        ultimo = segundos;
+        texto = QStringLiteral("Tiempo transcurrido: ")
+            + QTime(0, 0).addSecs(static_cast<int>(segundos)).toString(QStringLiteral("HH:mm:ss"));
+    }
+    return texto;
 }
 
 int MostrarError(const AppError& error, int buttons, const QString& routine)

@@ -77,7 +77,11 @@ QString str(const QVariant& v)
         const QDateTime dt = v.toDateTime();
         if (dt.time() == QTime(0, 0))
             return dateText(dt.date());
-        return dateText(dt.date()) + dt.time().toString(QStringLiteral(" hh:mm:ss"));
+        const QTime t = dt.time();
+        const char16_t hms[9] = {u' ', char16_t(u'0' + t.hour() / 10), char16_t(u'0' + t.hour() % 10), u':',
+                                 char16_t(u'0' + t.minute() / 10), char16_t(u'0' + t.minute() % 10), u':',
+                                 char16_t(u'0' + t.second() / 10), char16_t(u'0' + t.second() % 10)};
+        return dateText(dt.date()) + QString(reinterpret_cast<const QChar*>(hms), 9);
     }
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
     case QMetaType::Double:
