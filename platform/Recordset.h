@@ -5,9 +5,10 @@
 //   cursor types: 0 forward only, 2 dynamic (scrollable); lock types: 1 read only, 3 optimistic
 // All rows are read into memory on open (a client cursor), so every cursor type can
 // move both ways and recordCount() is always known. A caller that only walks the rows
-// once may ask for them one at a time instead (setPorFilas): on SQLite a read-only open
-// then holds one row, whatever the size of the result; it only moves forward (3219 for
-// any other move) and recordCount() is -1.
+// once may ask for them one at a time instead (setPorFilas): on SQLite (through Qt's own
+// driver) a read-only open then holds one row, whatever the size of the result; it only
+// moves forward (3219 for any other move) and recordCount() is -1. There statements run
+// straight on SQLite's handle (SentenciaSqlite).
 // A Null value is an invalid QVariant; an empty text is an empty QString.
 // Date and date-time columns read back as QDate / QDateTime; a day-first text
 // ("dd/mm/yyyy [hh:mm[:ss]]") assigned to one is stored as that date.
