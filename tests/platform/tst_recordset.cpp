@@ -308,6 +308,22 @@ void TestRecordset::resolvesNamesToPositions()
     QCOMPARE(fecha, 3);
     QCOMPARE(rs.indice(QStringLiteral("Dup")), 1);  // the first of that name in any case
     QCOMPARE(rs.indice(QStringLiteral("DUP")), 1);
+    // Names made at run time (found by their text) and literals (found again by their
+    // address) give the same fields, however often they are asked for.
+    for (int vez = 0; vez < 2; ++vez) {
+        QCOMPARE(rs.indice(QString(QStringLiteral(" fe")) + QStringLiteral("cha")), 3);
+        QCOMPARE(rs.indice(QString::fromLatin1("tc")), 0);
+        QCOMPARE(rs.indice(QStringLiteral("TC")), 0);
+        QCOMPARE(rs.indice(QStringLiteral("Dup")), 1);
+        for (const QString& ausente : {QStringLiteral("Nada"), QString::fromLatin1("Nada")}) {
+            try {
+                rs.indice(ausente);
+                QFAIL("a field the result does not have was found");
+            } catch (const AppError& e) {
+                QCOMPARE(e.number, ErrNum::ItemNotFound);
+            }
+        }
+    }
     for (; !rs.eof(); rs.moveNext())
         QCOMPARE(rs.value(fecha), rs.value(QStringLiteral("fecha")));
     rs.moveFirst();
