@@ -166,6 +166,9 @@ void Connection::applySessionSettings()
         const long long ms = m_commandTimeout <= 0 ? INT_MAX : qMin<long long>(INT_MAX, m_commandTimeout * 1000LL);
         run(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
         run(QStringLiteral("PRAGMA read_uncommitted = %1").arg(m_isolationLevel == 256 ? 1 : 0));
+        // The lists read vouchers through an index and each voucher's lines elsewhere in
+        // the file: a 32 MB page cache (SQLite's default is 2 MB) reads far fewer pages again.
+        run(QStringLiteral("PRAGMA cache_size = -32768"));
         run(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));  // a file that is no database fails here, not later
         break;
     }
