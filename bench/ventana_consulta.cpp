@@ -11,6 +11,7 @@
 //   avisos          the message boxes the query showed (each also on stderr)
 // Exit status 0, 1 when a box was shown, 2 without a connection.
 #include "AplicacionRuvanto.h"
+#include "ComandosLote.h"
 #include "Controles.h"
 #include "DB_Dll.h"
 #include "FrmQUVA.h"
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
     // The start-up of main(): the lookups prepared, the window loaded and shown.
     ModGlobal::prepararConsultas = &PrepararConsultas;
     FrmQUVA ventana;
-    if (!ventana.Form_Load(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')))) {
+    if (!ventana.Form_Load(ComandosLote::lineaComandos(QCoreApplication::arguments().mid(1)))) {
         err << "ventana_consulta: no connection" << Qt::endl;
         return 2;
     }
