@@ -7,8 +7,8 @@
 # 3), the ratio, the time per voucher, the program's peak memory, and the statements per
 # voucher of a traced run beside what the described pattern allows (per voucher its line
 # sum, per pending voucher a settings read; plus the start-up statements and the two
-# selects, counted on a run that selects nothing). The window's own query is not timed:
-# the program offers no way to run it without a user. Builds nothing. BUILD names the
+# selects, counted on a run that selects nothing). The window's own query is timed by
+# bench_ventana.sh. Builds nothing. BUILD names the
 # build folder (default: build/); RUVANTO_BENCH_TAMANOS the sizes.
 set -euo pipefail
 source "$(dirname "$0")/comun.sh"
