@@ -13,6 +13,8 @@
 #include "TextoVb.h"
 #include "Utiles.h"
 #include "VbText.h"
+#include <QCryptographicHash>
+#include <algorithm>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -100,14 +102,6 @@ bool Novedades::leerArchivo(const QString& archivo, const QString& vendedor, Pas
         return false;
     }
 
-    // One transaction for the file's writes, made durable before the file is put away,
-    // before any error dialog and whenever the import stops.
-    struct Fin {
-        std::optional<TransaccionPasada>& t;
-        ~Fin() { Pasos::omitir()([this] { t.reset(); }); }
-    } fin{m_transaccion};
-    if (!paso([&] { m_transaccion.emplace(); }))
-        return false;
     bool aplicado = true;
     for (qint64 k = 1; k <= n; ++k) {
         m_contexto = QStringLiteral("Vendedor %1, registro %2 de %3: ").arg(TextoVb::Trim(vendedor)).arg(k).arg(
@@ -120,8 +114,6 @@ bool Novedades::leerArchivo(const QString& archivo, const QString& vendedor, Pas
     }
     m_contexto.clear();
     if (!paso([&] { resultados.close(); }))
-        return false;
-    if (!paso([&] { m_transaccion->terminar(); }))
         return false;
     return aplicado;
 }
@@ -211,7 +203,18 @@ void Novedades::avisar(const QString& archivo, const QString& motivo)
                     Vb::OKOnly + Vb::Critical, QStringLiteral("Aviso al Operador"));
 }
 
-bool Novedades::guardarYBorrar(const QString& archivo, const QString& vendedor)
+QByteArray Novedades::huella(const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f) || f.error() != QFileDevice::NoError)
+        return QByteArray();
+    return h.result();
+}
+
+bool Novedades::guardarYBorrar(const QString& archivo, const QString& vendedor, const QByteArray& leida)
 {
     QString copia;
     QString motivo;
@@ -221,6 +224,16 @@ bool Novedades::guardarYBorrar(const QString& archivo, const QString& vendedor)
         Prompts::MsgBox(QStringLiteral("No se pudo guardar en TESTIGO la copia de ") + QDir::toNativeSeparators(archivo)
                             + QStringLiteral(": ") + motivo + QStringLiteral(". El archivo queda en su carpeta."),
                         Vb::OKOnly + Vb::Critical, QStringLiteral("Aviso al Operador"));
+        return false;
+    }
+    // A handheld may have written the file again since it was read: what it holds now
+    // was not recorded, so it stays for the next reading.
+    const QByteArray copiada = huella(copia);
+    if (leida.isEmpty() || copiada != leida) {
+        Prompts::MsgBox(QStringLiteral("El archivo ") + QDir::toNativeSeparators(archivo)
+                            + QStringLiteral(" cambió después de leerse (su copia quedó en ") + QDir::toNativeSeparators(copia)
+                            + QStringLiteral("). Queda en su carpeta y se leerá otra vez en la próxima lectura."),
+                        Vb::OKOnly + Vb::Exclamation, QStringLiteral("Aviso al Operador"));
         return false;
     }
     QString error;
@@ -238,7 +251,7 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
 {
     Resumen resumen;
     bool error = false;  // the current seller's file met an error
-    Pasos paso([&](const AppError& e) {
+    const auto dialogo = [&](const AppError& e) {
         error = true;
         // What was recorded stays recorded, whatever the answer; nothing is held locked
         // while the dialog waits.
@@ -251,11 +264,28 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
         const int respuesta = Utiles::MostrarError(conContexto);
         m_ignorado = respuesta == Vb::Ignore;
         return respuesta;
-    });
+    };
+    Pasos paso(dialogo);
     paso([&] {
         if (encolumnar)
             encolumnar();
     });
+
+    // One transaction for the writes of every file, made durable before any file is put
+    // away, before any error dialog and whenever the import stops. The files read whole
+    // wait for that, each with the content it had when it was read.
+    struct Leido {
+        QString archivo;
+        QString canonico;
+        QString vendedor;
+        QByteArray huella;
+    };
+    QList<Leido> leidos;
+    struct Fin {
+        std::optional<TransaccionPasada>& t;
+        ~Fin() { Pasos::omitir()([this] { t.reset(); }); }
+    } fin{m_transaccion};
+    paso([&] { m_transaccion.emplace(); });
 
     for (const QString& vendedor : vendedores) {
         if (paso.left())
@@ -280,8 +310,31 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
             break;
         if (!existe)
             continue;
+        // Sellers who share a folder share its results file: read once, as when the first
+        // one put it away before the next looked.
+        const QString mismo = QFileInfo(archivo).canonicalFilePath();
+        if (std::any_of(leidos.cbegin(), leidos.cend(), [&](const Leido& l) { return l.canonico == mismo; }))
+            continue;
+        const QByteArray leida = huella(archivo);  // before a record is read
         const bool leido = leerArchivo(archivo, vendedor, paso, resumen);
-        if (leido && !paso.left() && !error && guardarYBorrar(archivo, vendedor))
+        if (leido && !paso.left() && !error)
+            leidos.append({archivo, mismo, vendedor, leida});
+        else
+            ++resumen.conservados;
+    }
+    // Also after an Abort: the files read whole before it were recorded whole. A commit
+    // that fails keeps every file in its folder.
+    bool durable = false;
+    m_contexto.clear();
+    Pasos alFinal(dialogo);
+    alFinal([&] {
+        if (m_transaccion)
+            m_transaccion->terminar();
+        durable = true;
+    });
+    m_transaccion.reset();
+    for (const Leido& l : std::as_const(leidos)) {
+        if (durable && guardarYBorrar(l.archivo, l.vendedor, l.huella))
             ++resumen.guardados;
         else
             ++resumen.conservados;

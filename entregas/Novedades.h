@@ -2,9 +2,12 @@
 // The handhelds' results import: for every seller, the results file "ClientesHH.txt"
 // beside the seller's exchange files is read record by record; each voucher marked
 // delivered ("E") gets its delivery date, and a customer key captured on the road is
-// stored for a customer who has none. A file read without error is copied to "TESTIGO"
-// and deleted only once that copy holds the same bytes and is on the disk; a file that
-// met an error, or whose copy failed, stays and is read again by the next import. Only
+// stored for a customer who has none. The writes of all the files share one transaction,
+// committed before any error dialog, at every stop and at the end; only then is each
+// file read without error copied to "TESTIGO", and deleted once that copy holds the
+// bytes the file had when it was read and is on the disk. A file that met an error,
+// whose copy failed, or that was written again meanwhile stays and is read again by the
+// next import. Only
 // regular files are read, and a file in which no record has the handheld's form is
 // reported and left in place.
 // Every failure goes to the error dialog: Retry runs the step again, Ignore goes on,
@@ -51,11 +54,14 @@ private:
     // Abort leaves `paso` left.
     bool leerArchivo(const QString& archivo, const QString& vendedor, Pasos& paso, Resumen& resumen);
     Registro aplicarRegistro(FixedRecordFile& resultados, qint64 k, Pasos& paso, Resumen& resumen);
-    // Copies the file to "TESTIGO" and deletes it; false (and said) when it stays.
-    static bool guardarYBorrar(const QString& archivo, const QString& vendedor);
+    // Copies the file to "TESTIGO" and deletes it; false (and said) when it stays, also
+    // when its content is no longer `leida` (huella() of it when it was read).
+    static bool guardarYBorrar(const QString& archivo, const QString& vendedor, const QByteArray& leida);
+    // The file's content in a few bytes; empty when it cannot be read.
+    static QByteArray huella(const QString& archivo);
     static void avisar(const QString& archivo, const QString& motivo);
 
-    std::optional<TransaccionPasada> m_transaccion;  // the writes of the file being read
+    std::optional<TransaccionPasada> m_transaccion;  // the writes of the import
     QString m_contexto;  // seller and record the error dialog names
     bool m_ignorado = false;  // the last failure shown was answered Ignore
 };

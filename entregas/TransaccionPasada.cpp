@@ -17,7 +17,11 @@ TransaccionPasada::~TransaccionPasada()
         terminar();
     } catch (...) {
         // A commit that fails here has nothing left to protect: the writes it held are
-        // lost with it, and the caller already kept every file that they depend on.
+        // given up, and the caller already kept every file that they depend on.
+        try {
+            m_conexion->rollbackTrans();
+        } catch (...) {
+        }
     }
 }
 
@@ -39,6 +43,6 @@ void TransaccionPasada::terminar()
 {
     if (!m_abierta)
         return;
+    m_conexion->commitTrans();  // a commit that fails leaves it open, to be tried again
     m_abierta = false;
-    m_conexion->commitTrans();
 }

@@ -55,6 +55,7 @@ private slots:
     void abortarTerminaLaLectura();
     void copiaFallidaConservaElArchivo();
     void carpetaCompartida();
+    void archivoReescritoDuranteLaLectura();
     void ultimoRegistroIncompleto_data();
     void ultimoRegistroIncompleto();
     void nombreEnOtrasMayusculas();
@@ -312,6 +313,30 @@ void TstNovedades::carpetaCompartida()
     QCOMPARE(r.fechados, 2L);
     QCOMPARE(r.guardados, 1L);
     QCOMPARE(m_base->testigos(), QStringList{QStringLiteral("20240315/1030-   1/ClientesHH.txt")});
+    QVERIFY(!QFile::exists(resultados1()));
+}
+
+// A handheld that writes its results again while the import runs: the writes of what was
+// read are kept, and the new file, of which nothing was recorded, stays for the next import.
+void TstNovedades::archivoReescritoDuranteLaLectura()
+{
+    const QByteArray nuevo = registro("RE", "0001-00000002", "E", "17/03/2024", "08:00");
+    IntercambioPrueba::escribir(resultados1(), registro("FA", "0001-00000001", "E"));
+    m_prompts->answers({Vb::OK});
+    Novedades novedades;
+    novedades.cargarList2 = [&](Recordset&) { IntercambioPrueba::escribir(resultados1(), nuevo); };
+    const Novedades::Resumen r = novedades.CargarNovedades({QStringLiteral("   1")});
+    QCOMPARE(r.fechados, 1L);
+    QCOMPARE(r.guardados, 0L);
+    QCOMPARE(r.conservados, 1L);
+    QVERIFY(m_prompts->lastText().contains(QStringLiteral("cambió después de leerse")));
+    QCOMPARE(IntercambioPrueba::leer(resultados1()), nuevo);
+    QCOMPARE(fechaEntrega(1), QStringLiteral("2024-03-16 09:15:00"));
+    QCOMPARE(fechaEntrega(2), QStringLiteral("<null>"));
+
+    const Novedades::Resumen otra = importar({QStringLiteral("   1")});
+    QCOMPARE(otra.guardados, 1L);
+    QCOMPARE(fechaEntrega(2), QStringLiteral("2024-03-17 08:00:00"));
     QVERIFY(!QFile::exists(resultados1()));
 }
 
