@@ -123,7 +123,7 @@ bench_sentencias() {
   fi
   sentencias=$(grep -cvE '^(BEGIN|COMMIT|ROLLBACK)$' "$traza" || true)
   descripciones=$(grep -cE "^(PRAGMA table_info|SELECT type, sql FROM sqlite_master WHERE name = )" "$traza" || true)
-  de_sesion=$(grep -cE '^(PRAGMA (busy_timeout|read_uncommitted)|SELECT COUNT\(\*\) FROM sqlite_master$|SET )' "$traza" || true)
+  de_sesion=$(grep -cE '^(PRAGMA (busy_timeout|read_uncommitted|cache_size)|SELECT COUNT\(\*\) FROM sqlite_master$|SET )' "$traza" || true)
 }
 
 # bench_fila JOB N PATTERN_TOTAL: prints the table row of one job and size from the
