@@ -38,27 +38,28 @@ const QList<Columna>& columnas()
     return lista;
 }
 
+QString texto(Recordset& rs, const QString& campo) { return Utiles::SinNuloTexto(rs.value(campo)); }
+
 QString clave(Recordset& rs)
 {
-    return QStringLiteral("A") + Utiles::SinNuloTexto(rs.value(QStringLiteral("Id")));
+    return QStringLiteral("A") + texto(rs, QStringLiteral("Id"));
 }
 
 QStringList celdas(Recordset& rs, long bultos)
 {
-    auto texto = [&rs](const QString& campo) { return Utiles::SinNuloTexto(rs.value(campo)); };
-    const QString importe = ModGlobal::FormatoNumero(texto(QStringLiteral("Importe")).trimmed(), -1).toString();
+    const QString importe = ModGlobal::FormatoNumero(texto(rs, QStringLiteral("Importe")).trimmed(), -1).toString();
     return {
-        texto(QStringLiteral("Tc")),
-        texto(QStringLiteral("IdComprobante")),
-        texto(QStringLiteral("Fecha")),
-        texto(QStringLiteral("Cuenta")),
-        texto(QStringLiteral("Nombre")),
+        texto(rs, QStringLiteral("Tc")),
+        texto(rs, QStringLiteral("IdComprobante")),
+        texto(rs, QStringLiteral("Fecha")),
+        texto(rs, QStringLiteral("Cuenta")),
+        texto(rs, QStringLiteral("Nombre")),
         Utiles::AjustarDerecha(importe, 12),
         Utiles::AjustarDerecha(QString::number(bultos), 12),
-        texto(QStringLiteral("Domicilio")),
-        texto(QStringLiteral("Localidad")),
-        texto(QStringLiteral("IdVendedor")),
-        texto(QStringLiteral("FechaEntrega")),
+        texto(rs, QStringLiteral("Domicilio")),
+        texto(rs, QStringLiteral("Localidad")),
+        texto(rs, QStringLiteral("IdVendedor")),
+        texto(rs, QStringLiteral("FechaEntrega")),
     };
 }
 
@@ -70,9 +71,9 @@ FilaComprobante fila(Recordset& rs, long bultos)
     f.bultos = bultos;
     f.vendedor = f.celdas.value(9).trimmed();
     f.fecha = fechaDe(rs.value(QStringLiteral("Fecha")));
-    f.kilos = Utiles::ValorNumerico(Utiles::SinNuloTexto(rs.value(QStringLiteral("Kg"))));
-    f.m3 = Utiles::ValorNumerico(Utiles::SinNuloTexto(rs.value(QStringLiteral("M3"))));
-    f.importe = Utiles::ValorNumerico(Utiles::SinNuloTexto(rs.value(QStringLiteral("Importe"))));
+    f.kilos = Utiles::ValorNumerico(texto(rs, QStringLiteral("Kg")));
+    f.m3 = Utiles::ValorNumerico(texto(rs, QStringLiteral("M3")));
+    f.importe = Utiles::ValorNumerico(texto(rs, QStringLiteral("Importe")));
     return f;
 }
 
@@ -82,8 +83,8 @@ FilaComprobante filaEntregada(Recordset& rs)
     FilaComprobante f;
     paso([&] { f.clave = clave(rs); });
     paso([&] {
-        f.bultos = TotalBultos(Utiles::SinNuloTexto(rs.value(QStringLiteral("Tc"))),
-                               Utiles::SinNuloTexto(rs.value(QStringLiteral("IdComprobante"))));
+        f.bultos = TotalBultos(texto(rs, QStringLiteral("Tc")),
+                               texto(rs, QStringLiteral("IdComprobante")));
     });
     paso([&] {
         const FilaComprobante leida = fila(rs, f.bultos);

@@ -29,6 +29,9 @@ struct Columna {
 // The eleven columns of both lists, the main column first.
 const QList<Columna>& columnas();
 
+// A field of the current row as text, Null as empty. campo: a literal (QStringLiteral),
+// which the result set finds again by its address.
+QString texto(Recordset& rs, const QString& campo);
 // The row's key in a list: "A" followed by the voucher's Id.
 QString clave(Recordset& rs);
 // The cells of the current row, main column first; bultos is the voucher's packages.

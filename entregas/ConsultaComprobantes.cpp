@@ -12,10 +12,7 @@
 #include <memory>
 #include <optional>
 
-namespace {
-// campo: a literal (QStringLiteral), which the result set finds again by its address.
-QString texto(Recordset& rs, const QString& campo) { return Utiles::SinNuloTexto(rs.value(campo)); }
-}  // namespace
+using Comprobante::texto;
 
 struct ConsultaComprobantes::Corrida {
     ConsultaComprobantes& c;

@@ -1,4 +1,5 @@
 #include "IntercambioEscritor.h"
+#include "Comprobante.h"
 #include "DB_Dll.h"
 #include "DefDetallePalm.h"
 #include "IntercambioArchivos.h"
@@ -12,10 +13,7 @@
 #include <QFileInfo>
 #include <array>
 
-namespace {
-// campo: a literal (QStringLiteral), which the result set finds again by its address.
-QString texto(Recordset& rs, const QString& campo) { return Utiles::SinNuloTexto(rs.value(campo)); }
-}  // namespace
+using Comprobante::texto;
 
 void IntercambioEscritor::escribir(Recordset& row, const QString& vendedor, long bultos, const QString& nombreDetalle)
 {

@@ -144,6 +144,12 @@ void SentenciaSqlite::fallar(const char* texto, QSqlError::ErrorType tipo, int c
                         QString::number(codigo));
 }
 
+void SentenciaSqlite::sinSentencia(const char* texto)
+{
+    m_error = QSqlError(QCoreApplication::translate("QSQLiteResult", texto),
+                        QCoreApplication::translate("QSQLiteResult", "No query"), QSqlError::ConnectionError);
+}
+
 bool SentenciaSqlite::prepare(const QString& sql)
 {
     soltar();
@@ -155,8 +161,7 @@ bool SentenciaSqlite::prepare(const QString& sql)
     m_filaPendiente = false;
     m_terminada = true;
     if (!m_db) {
-        m_error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
-                            QCoreApplication::translate("QSQLiteResult", "No query"), QSqlError::ConnectionError);
+        sinSentencia("Unable to execute statement");
         return false;
     }
     const void* resto = nullptr;
@@ -195,8 +200,7 @@ bool SentenciaSqlite::exec()
     m_terminada = true;
     m_cambios = -1;
     if (!m_stmt) {
-        m_error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
-                            QCoreApplication::translate("QSQLiteResult", "No query"), QSqlError::ConnectionError);
+        sinSentencia("Unable to execute statement");
         return false;
     }
     sqlite3_reset(m_stmt);
@@ -229,8 +233,7 @@ bool SentenciaSqlite::next()
     if (m_terminada)
         return false;
     if (!m_stmt) {
-        m_error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
-                            QCoreApplication::translate("QSQLiteResult", "No query"), QSqlError::ConnectionError);
+        sinSentencia("Unable to fetch row");
         m_terminada = true;
         return false;
     }

@@ -50,6 +50,7 @@ private:
     void describir(bool sinFilas);
     void leerFila();
     void fallar(const char* texto, QSqlError::ErrorType tipo, int codigo);
+    void sinSentencia(const char* texto);  // no compiled statement (no SQLite handle, or finalized)
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
