@@ -6,6 +6,8 @@
 #include <QTime>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace Utiles {
 namespace {
@@ -14,19 +16,21 @@ bool esSeparador(QChar c, QChar decimal) { return c == QLatin1Char('.') || c == 
 
 // Exact decimal rounding of digits to four places, half to even, as a scaled integer.
 // Returns nullopt when the integer part is too long for it.
-std::optional<long long> diezMilesimos(QString entera, const QString& fraccion)
+std::optional<long long> diezMilesimos(std::string_view entera, std::string_view fraccion)
 {
-    while (entera.size() > 1 && entera.startsWith(QLatin1Char('0')))
-        entera.remove(0, 1);
+    const size_t primera = entera.find_first_not_of('0');
+    entera.remove_prefix(primera == std::string_view::npos ? entera.size() : primera);
     if (entera.size() > 14)
         return std::nullopt;
-    const QString cuatro = (fraccion + QStringLiteral("0000")).left(4);
-    long long valor = (entera.isEmpty() ? 0 : entera.toLongLong()) * 10000 + cuatro.toLongLong();
-    const QString resto = fraccion.mid(4);
-    if (!resto.isEmpty()) {
-        const bool masDeMedio = resto.at(0) > QLatin1Char('5')
-            || (resto.at(0) == QLatin1Char('5') && resto.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]"))));
-        const bool medio = resto.at(0) == QLatin1Char('5') && !masDeMedio;
+    long long valor = 0;
+    for (char c : entera)
+        valor = valor * 10 + (c - '0');
+    for (size_t i = 0; i < 4; ++i)
+        valor = valor * 10 + (i < fraccion.size() ? fraccion[i] - '0' : 0);
+    if (fraccion.size() > 4) {
+        const std::string_view resto = fraccion.substr(4);
+        const bool masDeMedio = resto[0] > '5' || (resto[0] == '5' && resto.find_first_not_of('0', 1) != std::string_view::npos);
+        const bool medio = resto[0] == '5' && !masDeMedio;
         if (masDeMedio || (medio && valor % 2 != 0))
             ++valor;
     }
@@ -58,45 +62,45 @@ QString SinNuloTexto(const QVariant& value) { return VbText::str(SinNulo(value))
 
 double ValorNumerico(const QString& text)
 {
-    const QString s = text.trimmed();
-    int i = 0;
+    // Read in place, without building texts: totals read it for every row.
+    const QStringView s = QStringView(text).trimmed();
+    qsizetype i = 0;
     bool negativo = false;
-    if (i < s.size() && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) {
-        negativo = s.at(i) == QLatin1Char('-');
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) {
+        negativo = s[i] == QLatin1Char('-');
         ++i;
-        while (i < s.size() && s.at(i).isSpace())
+        while (i < s.size() && s[i].isSpace())
             ++i;
     }
     const QChar decimal = VbText::decimalSeparator();
     // The run of digits and separators the number is made of.
-    int fin = i;
-    while (fin < s.size() && ((s.at(fin).isDigit() && s.at(fin).unicode() < 128) || esSeparador(s.at(fin), decimal)))
+    qsizetype fin = i;
+    while (fin < s.size() && ((s[fin].isDigit() && s[fin].unicode() < 128) || esSeparador(s[fin], decimal)))
         ++fin;
-    const QString run = s.mid(i, fin - i);
-    int punto = -1;
-    for (int k = run.size() - 1; k >= 0 && punto < 0; --k) {
-        const QChar c = run.at(k);
-        if (c == QLatin1Char('.') || c == decimal)
+    qsizetype punto = -1;
+    for (qsizetype k = fin - 1; k >= i && punto < 0; --k) {
+        if (s[k] == QLatin1Char('.') || s[k] == decimal)
             punto = k;
     }
-    QString entera, fraccion;
-    for (int k = 0; k < run.size(); ++k) {
-        const QChar c = run.at(k);
+    std::string entera, fraccion;
+    for (qsizetype k = i; k < fin; ++k) {
+        const char16_t c = s[k].unicode();
+        const bool cifra = c >= u'0' && c <= u'9';
         if (punto >= 0 && k > punto) {
-            if (!c.isDigit())
+            if (!cifra)
                 break;  // a separator after the decimal point ends the number
-            fraccion += c;
-        } else if (c.isDigit()) {
-            entera += c;
+            fraccion += char(c);
+        } else if (cifra) {
+            entera += char(c);
         }
     }
-    if (entera.isEmpty() && fraccion.isEmpty())
+    if (entera.empty() && fraccion.empty())
         return 0;
     double valor;
     if (const auto escalado = diezMilesimos(entera, fraccion))
         valor = static_cast<double>(*escalado) / 10000.0;
     else
-        valor = std::round((entera + QLatin1Char('.') + fraccion).toDouble() * 10000.0) / 10000.0;
+        valor = std::round(QString::fromLatin1(entera + '.' + fraccion).toDouble() * 10000.0) / 10000.0;
     if (valor == 0)
         return 0;  // no "-0"
     return negativo ? -valor : valor;

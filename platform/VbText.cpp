@@ -65,6 +65,42 @@ double halfAwayFromZero(double value)
         return value;
     return std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
 }
+// Amounts, weights and volumes have a few decimals: such a value is the double nearest
+// to some integer r over 10^k with r of at most fifteen digits, and then r is both its
+// fifteen-digit rounding and its shortest form. Written straight from r; false for any
+// other value.
+bool escritoCorto(double value, QString& text)
+{
+    static constexpr double potencias[] = {1, 10, 100, 1000, 10000};
+    constexpr double limite = 1e15;  // r below it has at most fifteen digits
+    for (int k = 0; k < 5; ++k) {
+        const double escalado = value * potencias[k];
+        if (!(std::fabs(escalado) < limite))
+            return false;
+        const double entero = std::nearbyint(escalado);
+        if (entero / potencias[k] != value)
+            continue;
+        // The digits backwards, at least one of them before the separator; the least k
+        // that fits leaves no trailing zero among the decimals.
+        unsigned long long r = static_cast<unsigned long long>(std::fabs(entero));
+        char16_t cifras[24];
+        int n = 0;
+        for (; r != 0 || n <= k; r /= 10)
+            cifras[n++] = char16_t(u'0' + r % 10);
+        char16_t salida[32];
+        int m = 0;
+        if (entero < 0)
+            salida[m++] = u'-';
+        for (int i = n - 1; i >= 0; --i) {
+            salida[m++] = cifras[i];
+            if (i == k && k > 0)
+                salida[m++] = decimalSeparator().unicode();
+        }
+        text = QString(reinterpret_cast<const QChar*>(salida), m);
+        return true;
+    }
+    return false;
+}
 }  // namespace
 
 QString str(const QVariant& v)
@@ -95,6 +131,8 @@ QString number(double value)
 {
     if (!qIsFinite(value))
         return QString::number(value);
+    if (QString corto; escritoCorto(value, corto))
+        return corto;
     // Fifteen significant digits, as VB shows a Double, then the shortest digits that read
     // back as that value, written without an exponent: both exactly rounded, as Qt's own
     // conversions, without their locale machinery.

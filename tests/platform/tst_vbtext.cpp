@@ -61,6 +61,9 @@ void TestVbText::number_data()
     QTest::newRow("large, no exponent") << 1e15 << "1000000000000000";
     QTest::newRow("halfway at the 15th digit goes up") << 399081962545482.5 << "399081962545483";
     QTest::newRow("halfway below zero goes down") << -1234567890123.125 << "-1234567890123,13";
+    QTest::newRow("leading zero of the decimals") << 0.05 << "0,05";
+    QTest::newRow("negative with decimals") << -1234.5 << "-1234,5";
+    QTest::newRow("fifteen digits, four decimals") << 99999999999.9999 << "99999999999,9999";
     QTest::newRow("past 15 digits, zeros") << 23915584868080701440.0 << "23915584868080700000";
 }
 
@@ -78,10 +81,18 @@ void TestVbText::numberAsQtRoundsIt()
     QRandomGenerator random(20261213);
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::OmitGroupSeparator);
-    for (int i = 0; i < 20000; ++i) {
-        const int exponent = random.bounded(-12, 22);
-        const double value = (random.generateDouble() - 0.5) * std::pow(10.0, exponent)
-            + (i % 3 == 0 ? double(random.bounded(100000)) / 100 : 0);
+    for (int i = 0; i < 40000; ++i) {
+        double value = 0;
+        if (i % 2 == 0) {
+            const int exponent = random.bounded(-12, 22);
+            value = (random.generateDouble() - 0.5) * std::pow(10.0, exponent)
+                + (i % 3 == 0 ? double(random.bounded(100000)) / 100 : 0);
+        } else {
+            // Few decimals, as amounts and weights have, up to and past fifteen digits.
+            const int digits = random.bounded(1, 18);
+            const double whole = std::floor(random.generateDouble() * std::pow(10.0, digits));
+            value = (random.bounded(2) ? -whole : whole) / std::pow(10.0, random.bounded(0, 7));
+        }
         const double rounded = QString::number(value, 'g', 15).toDouble();
         const QString expected =
             rounded == 0 ? QStringLiteral("0")
