@@ -46,6 +46,12 @@ public:
     // ignored or abandoned a failure.
     void AbrirRecordset(QString& SentenciaSQL, Recordset& LRCS, Connection* ConexionActiva = nullptr,
                         int CursorType = 0, int LockType = 1, int Options = -1, bool ConvOracle = true);
+    // The same with the values of the statement's ? bound apart from its text (each a text):
+    // a statement run once per row is compiled once. The synonyms apply to the text alone;
+    // logs and traces show the values written in as quoted literals.
+    void AbrirRecordset(const QString& SentenciaSQL, const QVariantList& Valores, Recordset& LRCS,
+                        Connection* ConexionActiva = nullptr, int CursorType = 0, int LockType = 1,
+                        int Options = -1, bool ConvOracle = true);
     void CierraRecordset(Recordset& LRCS);
 
     // Shows the error, logs a line in the error log and returns the answer (0 for error 0).

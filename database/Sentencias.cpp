@@ -1,6 +1,7 @@
 // Statements and result sets: the rewriting before they reach the database and what
 // the user sees when they fail.
 #include "DB_Dll.h"
+#include "SqlText.h"
 #include "Pasos.h"
 #include "Prompts.h"
 #include "Sinonimos.h"
@@ -79,6 +80,28 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, Recordset& LRCS, Connection* 
     paso([&] {
         registrar(texto);
         LRCS.open(texto, cn, CursorType, LockType, Options);
+    });
+}
+
+void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, const QVariantList& Valores, Recordset& LRCS,
+                            Connection* ConexionActiva, int CursorType, int LockType, int Options, bool ConvOracle)
+{
+    Connection& cn = ConexionActiva ? *ConexionActiva : conexion();
+    // The Oracle translation reads the whole statement: it gets the values written in.
+    if (ConvOracle && cadenaOracle(cn.connectionString())) {
+        QString texto = SqlText::conValores(SentenciaSQL, Valores);
+        AbrirRecordset(texto, LRCS, &cn, CursorType, LockType, Options, ConvOracle);
+        return;
+    }
+    Pasos paso([this](const AppError& e) { return TratamientoErrores(e, -1, QStringLiteral("AbrirRecordset")); });
+    CierraRecordset(LRCS);
+    QString texto;
+    if (!paso([&] { texto = SS_TSinonimos(SentenciaSQL); }))
+        return;
+    paso([&] {
+        if (gRegistrarSentencias)
+            registrar(SqlText::conValores(texto, Valores));
+        LRCS.open(texto, Valores, cn, CursorType, LockType, Options);
     });
 }
 

@@ -2,7 +2,6 @@
 #include "DB_Dll.h"
 #include "ModGlobal.h"
 #include "Recordset.h"
-#include "SqlText.h"
 #include "Pasos.h"
 #include "Utiles.h"
 #include "VbText.h"
@@ -100,14 +99,13 @@ FilaComprobante filaEntregada(Recordset& rs)
 
 long TotalBultos(const QString& Tc, const QString& IdComprobante)
 {
-    // The keys come from the vouchers other programs wrote: quoted, so that any text is
-    // only ever a value.
-    QString sql = QStringLiteral("Select sum(Cantidad) as Cantidad from V_mv_CpteInsumos where tc = '")
-        + SqlText::quote(Tc) + QStringLiteral("' and idcomprobante = '") + SqlText::quote(IdComprobante)
-        + QStringLiteral("'");
+    // The keys come from the vouchers other programs wrote: bound as values, so that any
+    // text is only ever a value; the statement is compiled once for all vouchers.
+    static const QString sql = QStringLiteral(
+        "Select sum(Cantidad) as Cantidad from V_mv_CpteInsumos where tc = ? and idcomprobante = ?");
     Recordset rs;
     DB_Dll& db = DB_Dll::instance();
-    db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+    db.AbrirRecordset(sql, {Tc, IdComprobante}, rs, nullptr, 0, 1, -1, true);
     double valor = 0;
     if (!rs.eof()) {
         // A voucher without lines sums to Null, which counts as 0.

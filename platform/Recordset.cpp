@@ -7,6 +7,7 @@
 #include "DbSqlLexer.h"
 #include "DbStatement.h"
 #include "SentenciaSqlite.h"
+#include "SqlText.h"
 #include "SqlTrace.h"
 #include <QHash>
 #include <QSqlQuery>
@@ -182,9 +183,27 @@ void Recordset::requireCurrent() const
                        kSource);
 }
 
+QString Recordset::source() const { return m_valores.isEmpty() ? m_source : SqlText::conValores(m_source, m_valores); }
+
 void Recordset::open(const QString& sql, Connection& connection, int cursorType, int lockType, int options)
 {
     Q_UNUSED(options);  // the statement is always a text; nothing else is asked of it
+    abrir(sql, nullptr, connection, cursorType, lockType);
+}
+
+void Recordset::open(const QString& sql, const QVariantList& valores, Connection& connection, int cursorType,
+                     int lockType, int options)
+{
+    Q_UNUSED(options);
+    if (!connection.sqliteDirecto() || lockType >= 2 || m_porFilas)
+        abrir(SqlText::conValores(sql, valores), nullptr, connection, cursorType, lockType);
+    else
+        abrir(sql, &valores, connection, cursorType, lockType);
+}
+
+void Recordset::abrir(const QString& sql, const QVariantList* valores, Connection& connection, int cursorType,
+                      int lockType)
+{
     if (d)
         throw AppError(DbErrNum::ObjectOpen, QStringLiteral("No se permite realizar esta operación si el objeto está abierto."), kSource);
     if (connection.state() == 0)
@@ -229,7 +248,10 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
     // One row at a time only where the engine lets other statements run meanwhile on the
     // same connection (SQLite through its Qt driver); elsewhere the rows are read now.
     const bool porFilas = m_porFilas && !updatable && connection.sqliteDirecto();
-    SqlTrace::record(statement);
+    if (!valores)
+        SqlTrace::record(statement);
+    else if (SqlTrace::enabled())
+        SqlTrace::record(SqlText::conValores(statement, *valores));
 
     // The result's columns as this layer reads them.
     QSqlRecord rec;
@@ -292,7 +314,7 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
         // A statement reuses the compiled form of those that differ from it only in their
         // values: compiling costs more than running such a statement.
         if (!porFilas) {
-            const Plantilla p = plantilla(statement);
+            const Plantilla p = valores ? Plantilla{statement, *valores} : plantilla(statement);
             guardada = p.valores.isEmpty() ? nullptr : connection.preparada(p.texto);
             if (guardada) {
                 for (int i = 0; i < p.valores.size(); ++i)
@@ -306,7 +328,7 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
         SentenciaSqlite* q = guardada ? &guardada->sentencia : nullptr;
         if (!q) {
             propia = std::make_unique<SentenciaSqlite>(db);
-            if (!propia->exec(statement))
+            if (!propia->exec(valores ? SqlText::conValores(statement, *valores) : statement))
                 throw connection.fail(propia->lastError(), kSource);
             q = propia.get();
         }
@@ -325,6 +347,7 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
     }
     if (!conFilas) {
         m_source = sql;  // a statement that returns no rows leaves the result set closed, as in ADO
+        m_valores = valores ? *valores : QVariantList();
         return;
     }
 
@@ -349,6 +372,7 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
     d = std::move(impl);
     m_fields = std::move(fields);
     m_source = sql;
+    m_valores = valores ? *valores : QVariantList();
     m_cursorType = cursorType;
     m_lockType = lockType;
 }

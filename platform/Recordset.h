@@ -51,11 +51,16 @@ public:
 
     // A statement that returns no rows (an INSERT...) runs and leaves the result set closed.
     void open(const QString& sql, Connection& connection, int cursorType = 0, int lockType = 1, int options = -1);
+    // The same with the values of its ? bound apart from the text, as texts: the compiled
+    // statement is kept and found again by its text alone. Where compiled statements are
+    // not kept, the values go into the text as quoted literals.
+    void open(const QString& sql, const QVariantList& valores, Connection& connection, int cursorType = 0,
+              int lockType = 1, int options = -1);
     void close();
     int state() const;  // 0 closed, 1 open
     // Rows one at a time for the next opens (see above); kept across close().
     void setPorFilas(bool porFilas) { m_porFilas = porFilas; }
-    QString source() const { return m_source; }
+    QString source() const;
     int cursorType() const { return m_cursorType; }
     int lockType() const { return m_lockType; }
 
@@ -93,9 +98,11 @@ private:
     void requireOpen() const;
     void requireCurrent() const;
     void soloAdelante() const;  // 3219 when the rows are read one at a time
+    void abrir(const QString& sql, const QVariantList* valores, Connection& connection, int cursorType, int lockType);
     std::unique_ptr<Impl> d;
     QList<Field> m_fields;
     QString m_source;
+    QVariantList m_valores;  // bound to m_source's ?
     int m_cursorType = 0;
     int m_lockType = 1;
     bool m_porFilas = false;

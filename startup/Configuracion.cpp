@@ -25,14 +25,17 @@ QString Cfg(const QString& Clave, QString& ValorAux)
     if (TextoVb::Trim(gTablaConfiguracion).isEmpty())
         gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
     const QString clave = TextoVb::Trim(Clave);
-    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
-        + QStringLiteral(" WHERE CLAVE = '") + SqlText::quote(clave) + QLatin1Char('\'');
-    if (esClaveDeFecha(clave))
+    // The key is bound as a value; the statement is compiled once for every key.
+    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion + QStringLiteral(" WHERE CLAVE = ?");
+    QString valor = clave;
+    if (esClaveDeFecha(clave)) {
         sql = sql.toUpper();
+        valor = valor.toUpper();
+    }
     QString resultado;
     Recordset rs;
 
-    if (!paso([&] { db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); }))
+    if (!paso([&] { db.AbrirRecordset(sql, {valor}, rs, nullptr, 0, 1, -1, true); }))
         return QString();
     if (!paso([&] {
             if (rs.eof()) {

@@ -69,6 +69,7 @@ private slots:
 
     void abrirLeeElSinonimo();
     void abrirConOracleSinTraducir();
+    void abrirConValoresLigados();
     void abrirFallidoPreguntaYAnota_data();
     void abrirFallidoPreguntaYAnota();
     void cerrarUnoCerradoNoHaceNada();
@@ -228,6 +229,45 @@ void TestSentencias::abrirConOracleSinTraducir()
     QCOMPARE(db.gSentencias.last(), QStringLiteral("SELECT  * FROM MA_CUENTAS    WHERE ROWNUM <= 1  ORDER BY Codigo"));
     QCOMPARE(sentencia, QStringLiteral("SELECT TOP 1 * FROM MA_CUENTAS ORDER BY Codigo"));
     QCOMPARE(rs.state(), 0);
+}
+
+// The values of a statement's ? are values: the synonyms rewrite its text and leave them
+// alone; the statement log shows them written in; a failure is asked about as any other;
+// the Oracle translation gets the whole statement.
+void TestSentencias::abrirConValoresLigados()
+{
+    TempFolder carpeta;
+    abrirSqlite(carpeta);
+    ScriptedPrompts prompts;
+    DB_Dll& db = DB_Dll::instance();
+    db.gEsAdmin = false;
+    db.gRegistrarSentencias = true;
+    {
+        QSqlQuery q(db.gCnn->database());
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO MA_CUENTAS VALUES (' MA_CUENTAS @Admin_x', 'Rara')")));
+    }
+    Recordset rs;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = ?"), {QStringLiteral(" MA_CUENTAS @Admin_x")}, rs);
+    QCOMPARE(rs.state(), 1);
+    QVERIFY(!rs.eof());
+    QCOMPARE(rs.value(QStringLiteral("Codigo")).toString(), QStringLiteral(" MA_CUENTAS @Admin_x"));
+    QCOMPARE(rs.value(QStringLiteral("Nombre")).toString(), QStringLiteral("Sinonimo"));
+    QCOMPARE(db.gSentencias.last(), QStringLiteral("SELECT * FROM SS_MA_CUENTAS WHERE Codigo = ' MA_CUENTAS @Admin_x'"));
+
+    prompts.answers({Vb::Abort});
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM NO_EXISTE WHERE Codigo = ?"), {QStringLiteral("O'Neil")}, rs);
+    QCOMPARE(rs.state(), 0);
+    QCOMPARE(prompts.count(), 1);
+    QCOMPARE(db.gSentencias.last(), QStringLiteral("SELECT * FROM NO_EXISTE WHERE Codigo = 'O''Neil'"));
+    db.gCnn->close();
+
+    TempFolder otra;
+    abrirSqlite(otra, QStringLiteral("ORACLE.db"));
+    db.gEsAdmin = true;
+    db.AbrirRecordset(QStringLiteral("SELECT Codigo FROM MA_CUENTAS WHERE Codigo = ?"), {QStringLiteral("C2")}, rs);
+    QCOMPARE(rs.state(), 1);
+    QCOMPARE(rs.value(QStringLiteral("Codigo")).toString(), QStringLiteral("C2"));
+    QVERIFY2(db.gSentencias.last().endsWith(QStringLiteral("'C2'")), qPrintable(db.gSentencias.last()));
 }
 
 void TestSentencias::abrirFallidoPreguntaYAnota_data()

@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "DbError.h"
 #include "Recordset.h"
+#include "SqlText.h"
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,6 +47,7 @@ private slots:
     void readOnlyOpenRefusesAssignment();
     void readsManyRowsIntoMemory();
     void resolvesNamesToPositions();
+    void bindsValuesApartFromTheText();
 
 private:
     QTemporaryDir m_dir;
@@ -334,6 +336,55 @@ void TestRecordset::resolvesNamesToPositions()
     } catch (const AppError& e) {
         QCOMPARE(e.number, ErrNum::ItemNotFound);
     }
+}
+
+// A statement with its values bound reads the rows its text with those values written in
+// reads, whatever the values hold, opened again and again with other values, read-only
+// and updatable.
+void TestRecordset::bindsValuesApartFromTheText()
+{
+    m_conn.execute(QStringLiteral("INSERT INTO mv_cpte VALUES ('NC', 'O''Brien ?', '2024-03-08', NULL, 7, 1)"));
+    const QString sql = QStringLiteral("SELECT IdComprobante, Importe FROM mv_cpte WHERE Tc = ? AND IdComprobante >= ?"
+                                       " ORDER BY IdComprobante");
+    const QList<QVariantList> casos = {
+        {QStringLiteral("FA"), QStringLiteral("0001-00000002")},
+        {QStringLiteral("fa"), QStringLiteral("0")},  // the column's own collation still applies
+        {QStringLiteral("NC"), QStringLiteral("O'Brien ?")},
+        {QStringLiteral("NC"), QStringLiteral("P")},
+        {QStringLiteral("' OR ''='"), QString()},
+    };
+    // A ? inside a literal is text, not a value.
+    QCOMPARE(SqlText::conValores(QStringLiteral("SELECT '?', ?, 'it''s ?', ?"), {QStringLiteral("a'b"), 2}),
+             QStringLiteral("SELECT '?', 'a''b', 'it''s ?', '2'"));
+    const auto filas = [](Recordset& rs) {
+        QStringList leidas;
+        for (; !rs.eof(); rs.moveNext())
+            leidas << rs.value(QStringLiteral("IdComprobante")).toString() + QLatin1Char('=') + rs.value(1).toString();
+        return leidas;
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        for (const QVariantList& valores : casos) {
+            const QString escrito = SqlText::conValores(sql, valores);
+            Recordset conLiterales;
+            conLiterales.open(escrito, m_conn);
+            Recordset ligado;
+            ligado.open(sql, valores, m_conn);
+            QCOMPARE(ligado.source(), escrito);
+            QCOMPARE(filas(ligado), filas(conLiterales));
+        }
+    }
+    Recordset rs;
+    rs.open(sql, {QStringLiteral("NC"), QStringLiteral("O'Brien ?")}, m_conn);
+    QCOMPARE(filas(rs), QStringList{QStringLiteral("O'Brien ?=7")});
+
+    Recordset editable;
+    editable.open(sql, {QStringLiteral("NC"), QStringLiteral("O'Brien ?")}, m_conn, 0, 3);
+    editable.setValue(QStringLiteral("Importe"), 9);
+    editable.update();
+    editable.close();
+    rs.close();
+    rs.open(sql, {QStringLiteral("NC"), QStringLiteral("O")}, m_conn);
+    QCOMPARE(filas(rs), QStringList{QStringLiteral("O'Brien ?=9")});
 }
 
 QTEST_GUILESS_MAIN(TestRecordset)
