@@ -273,20 +273,22 @@ void Connection::execute(const QString& sql, long* recordsAffected, int options)
         *recordsAffected = counted ? total : -1;
 }
 
-QString Connection::adaptSql(const QString& sql)
+QString Connection::adaptSql(const QString& sql, bool plantilla)
 {
-    const SqlDialect dialect(m_engine, [this](const QString& name) -> const DbTableInfo* {
-        const DbTableInfo& info = m_schema.table(database(), m_engine, name);
-        return info.exists ? &info : nullptr;
-    });
-    if (!dialect.rewrites())
+    if (!SqlDialect(m_engine).rewrites())
         return sql;
     const auto known = m_adapted.constFind(sql);
     if (known != m_adapted.constEnd())
         return known.value();
+    const SqlDialect dialect(m_engine, [this](const QString& name) -> const DbTableInfo* {
+        const DbTableInfo& info = m_schema.table(database(), m_engine, name);
+        return info.exists ? &info : nullptr;
+    });
     const QString adapted = dialect.adapt(sql);
-    if (adapted.constData() == sql.constData())
-        return adapted;  // nothing to rewrite: found again as fast as it would be in the cache
+    // A text left as it was is found again as fast by rewriting it as by looking it up,
+    // unless it is a statement with bound values, run again and again.
+    if (adapted.constData() == sql.constData() && !plantilla)
+        return adapted;
     if (m_adapted.size() >= kAdaptedKept)
         m_adapted.clear();
     m_adapted.insert(sql, adapted);

@@ -62,8 +62,9 @@ public:
 
     Engine engine() const { return m_engine; }
     QSqlDatabase database() const;
-    // The SQL Server statement as the connected engine must receive it.
-    QString adaptSql(const QString& sql);
+    // The SQL Server statement as the connected engine must receive it. plantilla: a
+    // statement with bound values, kept rewritten even when nothing in it changes.
+    QString adaptSql(const QString& sql, bool plantilla = false);
     // Tables and views as the engine describes them (cached until a schema change).
     DbSchema& schema() { return m_schema; }
     // SQLite: the compiled form of a statement whose values are "?" placeholders, kept by

@@ -215,7 +215,7 @@ void Recordset::abrir(const QString& sql, const QVariantList* valores, Connectio
     impl->life = connection.lifeToken();
     const Engine engine = connection.engine();
     const QSqlDatabase db = connection.database();
-    QString statement = connection.adaptSql(sql);
+    QString statement = connection.adaptSql(sql, valores != nullptr);
 
     // The single table the statement reads: what an updatable open writes to, and on
     // SQLite where the declared type of a computed column is looked up. Found only when needed.

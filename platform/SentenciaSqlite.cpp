@@ -82,6 +82,20 @@ bool esAscii(const char* texto, int largo)
 
 int enlazarTexto(sqlite3_stmt* stmt, int i, const QString& s)
 {
+    // A short ASCII text, as keys are, goes in the UTF-8 the database keeps: compared
+    // with its rows without a conversion each time.
+    constexpr qsizetype kCorto = 64;
+    if (s.size() <= kCorto) {
+        char ascii[kCorto];
+        qsizetype n = 0;
+        for (const QChar c : s) {
+            if (c.unicode() >= 0x80)
+                break;
+            ascii[n++] = char(c.unicode());
+        }
+        if (n == s.size())
+            return sqlite3_bind_text(stmt, i, ascii, int(n), SQLITE_TRANSIENT);
+    }
     return sqlite3_bind_text16(stmt, i, s.constData(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
