@@ -44,35 +44,32 @@ QString clave(Recordset& rs)
     return QStringLiteral("A") + texto(rs, QStringLiteral("Id"));
 }
 
-QStringList celdas(Recordset& rs, long bultos)
+FilaComprobante fila(Recordset& rs, long bultos)
 {
-    const QString importe = ModGlobal::FormatoNumero(texto(rs, QStringLiteral("Importe")).trimmed(), -1).toString();
-    return {
+    FilaComprobante f;
+    f.clave = clave(rs);
+    // Each field is read once: the cells and the values come from the same reads.
+    const QVariant fecha = rs.value(QStringLiteral("Fecha"));
+    const QString importe = texto(rs, QStringLiteral("Importe"));
+    f.celdas = {
         texto(rs, QStringLiteral("Tc")),
         texto(rs, QStringLiteral("IdComprobante")),
-        texto(rs, QStringLiteral("Fecha")),
+        Utiles::SinNuloTexto(fecha),
         texto(rs, QStringLiteral("Cuenta")),
         texto(rs, QStringLiteral("Nombre")),
-        Utiles::AjustarDerecha(importe, 12),
+        Utiles::AjustarDerecha(ModGlobal::FormatoNumero(importe.trimmed(), -1).toString(), 12),
         Utiles::AjustarDerecha(QString::number(bultos), 12),
         texto(rs, QStringLiteral("Domicilio")),
         texto(rs, QStringLiteral("Localidad")),
         texto(rs, QStringLiteral("IdVendedor")),
         texto(rs, QStringLiteral("FechaEntrega")),
     };
-}
-
-FilaComprobante fila(Recordset& rs, long bultos)
-{
-    FilaComprobante f;
-    f.clave = clave(rs);
-    f.celdas = celdas(rs, bultos);
     f.bultos = bultos;
-    f.vendedor = f.celdas.value(9).trimmed();
-    f.fecha = fechaDe(rs.value(QStringLiteral("Fecha")));
+    f.vendedor = f.celdas.at(9).trimmed();
+    f.fecha = fechaDe(fecha);
     f.kilos = Utiles::ValorNumerico(texto(rs, QStringLiteral("Kg")));
     f.m3 = Utiles::ValorNumerico(texto(rs, QStringLiteral("M3")));
-    f.importe = Utiles::ValorNumerico(texto(rs, QStringLiteral("Importe")));
+    f.importe = Utiles::ValorNumerico(importe);
     return f;
 }
 

@@ -34,9 +34,6 @@ const QList<Columna>& columnas();
 QString texto(Recordset& rs, const QString& campo);
 // The row's key in a list: "A" followed by the voucher's Id.
 QString clave(Recordset& rs);
-// The cells of the current row, main column first; bultos is the voucher's packages.
-QStringList celdas(Recordset& rs, long bultos);
-
 // The current row of a voucher result set as a list row, with its packages.
 FilaComprobante fila(Recordset& rs, long bultos);
 // The row of a delivered voucher: its packages are read here, and every step that fails

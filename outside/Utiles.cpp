@@ -58,7 +58,7 @@ std::function<void()>& parteVentanas()
 
 QVariant SinNulo(const QVariant& value) { return value.isNull() ? QVariant(QString()) : value; }
 
-QString SinNuloTexto(const QVariant& value) { return VbText::str(SinNulo(value)); }
+QString SinNuloTexto(const QVariant& value) { return VbText::str(value); }  // Null is already the empty text there
 
 double ValorNumerico(const QString& text)
 {

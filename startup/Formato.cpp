@@ -71,8 +71,18 @@ QVariant FormatoNumero(const QString& numero, const QVariant& decimales)
     if (d == SinFormato)
         return numero;
     const QLocale locale;
-    if (d == DecimalesConfigurados)
-        d = static_cast<int>(std::lrint(TextoVb::Val(CantidadDecimales)));
+    if (d == DecimalesConfigurados) {
+        // The setting is read once per value it takes, not once per amount.
+        static QString leido;
+        static int configurados = 0;
+        static bool hayLeido = false;
+        if (!hayLeido || leido != CantidadDecimales) {
+            configurados = static_cast<int>(std::lrint(TextoVb::Val(CantidadDecimales)));
+            leido = CantidadDecimales;
+            hayLeido = true;
+        }
+        d = configurados;
+    }
     if (d == DecimalesDeMoneda)
         d = decimalesDeMoneda(locale);
     if (d == SinDecimales)
