@@ -285,8 +285,9 @@ QString Connection::adaptSql(const QString& sql, bool plantilla)
         return info.exists ? &info : nullptr;
     });
     const QString adapted = dialect.adapt(sql);
-    // A text left as it was is found again as fast by rewriting it as by looking it up,
-    // unless it is a statement with bound values, run again and again.
+    // A text left as it was is kept only for a statement with bound values, which comes
+    // again for every row; texts with their values written in seldom come twice and would
+    // push out the rewritten ones.
     if (adapted.constData() == sql.constData() && !plantilla)
         return adapted;
     if (m_adapted.size() >= kAdaptedKept)
