@@ -1,10 +1,5 @@
 #include "ResumenPendientes.h"
-#include <cmath>
 #include <limits>
-
-namespace {
-constexpr double Escala = 10000.0;
-}
 
 ResumenPendientes::ResumenPendientes(const QDate& hoy) : m_hoy(hoy) {}
 
@@ -25,18 +20,36 @@ QStringList ResumenPendientes::titulosBandas()
             QStringLiteral("Más de 7 días")};
 }
 
+void ResumenPendientes::sumar(Suma& s, const FilaComprobante& fila, int banda)
+{
+    const QString rutina = QStringLiteral("Resumen de Pendientes");
+    SumaFija kilos = s.kilos;
+    kilos.agregar(fila.kilos, rutina);
+    SumaFija importe = s.importe;
+    importe.agregar(fila.importe, rutina);
+    ++s.comprobantes;
+    s.bultos += fila.bultos;
+    s.kilos = kilos;
+    s.importe = importe;
+    if (banda >= 0)
+        ++s.bandas[banda];
+}
+
 void ResumenPendientes::agregar(const FilaComprobante& fila)
 {
     bool esNumero = false;
     const long long numero = fila.vendedor.toLongLong(&esNumero);
-    Suma& s = m_vendedores[{esNumero ? numero : std::numeric_limits<long long>::max(), fila.vendedor}];
-    ++s.comprobantes;
-    s.bultos += fila.bultos;
-    s.kilos += std::llround(fila.kilos * Escala);
-    s.importe += std::llround(fila.importe * Escala);
+    const std::pair<long long, QString> clave{esNumero ? numero : std::numeric_limits<long long>::max(), fila.vendedor};
     // A voucher without a valid date has no wait to count: it is in no band.
-    if (fila.fecha.isValid())
-        ++s.bandas[banda(fila.fecha.daysTo(m_hoy))];
+    const int enBanda = fila.fecha.isValid() ? banda(fila.fecha.daysTo(m_hoy)) : -1;
+    // Both sums are worked out before either is kept: a voucher counts in both or in neither.
+    auto vendedor = m_vendedores.find(clave);
+    Suma delVendedor = vendedor == m_vendedores.end() ? Suma() : vendedor->second;
+    Suma total = m_total;
+    sumar(delVendedor, fila, enBanda);
+    sumar(total, fila, enBanda);
+    m_vendedores[clave] = delVendedor;
+    m_total = total;
 }
 
 ResumenPendientes::Linea ResumenPendientes::linea(const QString& vendedor, const Suma& s)
@@ -45,20 +58,10 @@ ResumenPendientes::Linea ResumenPendientes::linea(const QString& vendedor, const
     l.vendedor = vendedor;
     l.comprobantes = s.comprobantes;
     l.bultos = s.bultos;
-    l.kilos = s.kilos / Escala;
-    l.importe = s.importe / Escala;
+    l.kilos = s.kilos.valor();
+    l.importe = s.importe.valor();
     l.bandas = s.bandas;
     return l;
-}
-
-void ResumenPendientes::sumar(Suma& a, const Suma& b)
-{
-    a.comprobantes += b.comprobantes;
-    a.bultos += b.bultos;
-    a.kilos += b.kilos;
-    a.importe += b.importe;
-    for (int i = 0; i < Bandas; ++i)
-        a.bandas[i] += b.bandas[i];
 }
 
 QList<ResumenPendientes::Linea> ResumenPendientes::vendedores() const
@@ -71,8 +74,5 @@ QList<ResumenPendientes::Linea> ResumenPendientes::vendedores() const
 
 ResumenPendientes::Linea ResumenPendientes::total() const
 {
-    Suma t;
-    for (const auto& entrada : m_vendedores)
-        sumar(t, entrada.second);
-    return linea(QString(), t);
+    return linea(QString(), m_total);
 }

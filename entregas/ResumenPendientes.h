@@ -4,6 +4,7 @@
 // to today, in the bands 0-1, 2-3, 4-7 and more than 7. Fed row by row as a query run
 // hands its pending vouchers on; it keeps one line per seller, whatever the run's size.
 #include "ConsultaComprobantes.h"
+#include "SumaFija.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -27,6 +28,7 @@ public:
     // hoy: the day the waiting is counted to.
     explicit ResumenPendientes(const QDate& hoy = QDate::currentDate());
 
+    // Throws AppError 6 (overflow) when an amount or a sum does not fit; nothing is then added.
     void agregar(const FilaComprobante& fila);
 
     // One line per seller, ordered by code (numeric codes by their number, first).
@@ -44,17 +46,19 @@ public:
     void totales(const TotalesConsulta&) override {}
 
 private:
-    // Amounts kept in ten-thousandths, as the query's totals, so that sums do not drift.
+    // Amounts kept as the query's totals keep them: exact, and an overflow is an error.
     struct Suma {
         long comprobantes = 0;
         long bultos = 0;
-        long long kilos = 0;
-        long long importe = 0;
+        SumaFija kilos;
+        SumaFija importe;
         std::array<long, Bandas> bandas{};
     };
+    // The voucher added to s; throws before changing s when an amount does not fit.
+    static void sumar(Suma& s, const FilaComprobante& fila, int banda);
     static Linea linea(const QString& vendedor, const Suma& s);
-    static void sumar(Suma& a, const Suma& b);
 
     QDate m_hoy;
     std::map<std::pair<long long, QString>, Suma> m_vendedores;  // (number, or past all numbers, and code)
+    Suma m_total;  // kept as the rows come, so that an overflow of the total is met there too
 };

@@ -3,25 +3,30 @@
 #include "Recordset.h"
 #include "Utiles.h"
 #include "VbText.h"
-#include <cmath>
 
-long long TotalesConsulta::fijo(Recordset& rs, const QString& campo)
+namespace {
+const QString Rutina = QStringLiteral("Cargar Clientes");
+
+// The total with the field's value of the current row added.
+SumaFija mas(SumaFija total, Recordset& rs, const QString& campo)
 {
-    return std::llround(Utiles::ValorNumerico(Utiles::SinNuloTexto(rs.value(campo))) * Escala);
+    total.agregar(Utiles::ValorNumerico(Utiles::SinNuloTexto(rs.value(campo))), Rutina);
+    return total;
 }
+}  // namespace
 
 void TotalesConsulta::agregar(Recordset& rs)
 {
-    // Read every value before adding any, so a failing field leaves the totals as they were.
-    const long long kg = fijo(rs, QStringLiteral("Kg"));
-    const long long bl = fijo(rs, QStringLiteral("BL"));
-    const long long m3 = fijo(rs, QStringLiteral("M3"));
-    const long long importe = fijo(rs, QStringLiteral("Importe"));
+    // Every sum is worked out before any is kept, so a failing field leaves the totals as they were.
+    const SumaFija kilos = mas(m_kilos, rs, QStringLiteral("Kg"));
+    const SumaFija bultos = mas(m_bultos, rs, QStringLiteral("BL"));
+    const SumaFija m3 = mas(m_m3, rs, QStringLiteral("M3"));
+    const SumaFija importe = mas(m_importe, rs, QStringLiteral("Importe"));
     ++m_comprobantes;
-    m_kilos += kg;
-    m_bultos += bl;
-    m_m3 += m3;
-    m_importe += importe;
+    m_kilos = kilos;
+    m_bultos = bultos;
+    m_m3 = m3;
+    m_importe = importe;
 }
 
 void TotalesConsulta::agregarBultosLineas(long bultos)
@@ -31,7 +36,9 @@ void TotalesConsulta::agregarBultosLineas(long bultos)
 
 void TotalesConsulta::usarBultosDeLineas()
 {
-    m_bultos = m_bultosLineas * static_cast<long long>(Escala);
+    SumaFija bultos;
+    bultos.agregar(static_cast<double>(m_bultosLineas), Rutina);
+    m_bultos = bultos;
 }
 
 QString TotalesConsulta::textoComprobantes() const { return VbText::number(comprobantes()); }

@@ -1,6 +1,9 @@
 #pragma once
 // The totals of the pending vouchers of one query run. Each value is read as an amount
-// of four decimals and added exactly in that form, so a long run does not drift.
+// of four decimals and added exactly in that form, so a long run does not drift; a value
+// or a total too large to keep is an overflow error (the run's error dialog), not a
+// wrapped number.
+#include "SumaFija.h"
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +20,10 @@ public:
     void usarBultosDeLineas();
 
     double comprobantes() const { return m_comprobantes; }
-    double kilos() const { return m_kilos / Escala; }
-    double bultos() const { return m_bultos / Escala; }
-    double m3() const { return m_m3 / Escala; }
-    double importe() const { return m_importe / Escala; }
+    double kilos() const { return m_kilos.valor(); }
+    double bultos() const { return m_bultos.valor(); }
+    double m3() const { return m_m3.valor(); }
+    double importe() const { return m_importe.valor(); }
     double bultosLineas() const { return static_cast<double>(m_bultosLineas); }
 
     // The label texts: the bare number for all but the amount, which is formatted
@@ -35,13 +38,10 @@ public:
     QStringList textos() const;
 
 private:
-    static constexpr double Escala = 10000.0;
-    static long long fijo(Recordset& rs, const QString& campo);
-
     long long m_comprobantes = 0;
-    long long m_kilos = 0;  // ten-thousandths
-    long long m_bultos = 0;
-    long long m_m3 = 0;
-    long long m_importe = 0;
+    SumaFija m_kilos;
+    SumaFija m_bultos;
+    SumaFija m_m3;
+    SumaFija m_importe;
     long long m_bultosLineas = 0;  // whole packages
 };

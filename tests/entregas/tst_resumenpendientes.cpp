@@ -1,5 +1,6 @@
 // The pending work per seller against sums that SQLite computes from the same fixture,
 // with vouchers on both sides of every edge of the day bands.
+#include "AppError.h"
 #include "BaseComprobantes.h"
 #include "ConsultaComprobantes.h"
 #include "DB_Dll.h"
@@ -20,6 +21,8 @@ private slots:
     void bandas_data();
     void bandas();
     void sumasPorVendedor();
+    void montosGrandes_data();
+    void montosGrandes();
 };
 
 void TstResumenPendientes::bandas_data()
@@ -106,6 +109,52 @@ void TstResumenPendientes::sumasPorVendedor()
                         + porComprobante + ")")
                  .value(0));
     ModGlobal::FinalizarSistema();
+}
+
+void TstResumenPendientes::montosGrandes_data()
+{
+    QTest::addColumn<QList<double>>("importes");  // one voucher each, in turn for sellers 1 and 2
+    QTest::addColumn<double>("total");            // 0: the last amount is refused
+    QTest::newRow("1e15") << QList<double>{1e15, 0.5} << 1000000000000000.5;
+    QTest::newRow("a thousand amounts of 9e14")
+        << QList<double>(1000, 9e14) << 9e17;
+    QTest::newRow("past 64 bits in ten-thousandths, back below")
+        << QList<double>{4e18, 4e18, -4e18, 0.25} << 4e18;
+    QTest::newRow("too large to keep") << QList<double>{1, 1e36} << 0.0;
+    QTest::newRow("no number") << QList<double>{1, qInf()} << 0.0;
+}
+
+void TstResumenPendientes::montosGrandes()
+{
+    QFETCH(QList<double>, importes);
+    QFETCH(double, total);
+    ResumenPendientes resumen(Hoy);
+    for (int i = 0; i < importes.size(); ++i) {
+        FilaComprobante fila;
+        fila.vendedor = QString::number(i % 2 + 1);
+        fila.fecha = Hoy;
+        fila.importe = importes[i];
+        fila.kilos = 1;
+        if (total == 0 && i == importes.size() - 1) {
+            try {
+                resumen.agregar(fila);
+                QFAIL("the amount was added");
+            } catch (const AppError& e) {
+                QCOMPARE(e.number, 6L);
+            }
+        } else {
+            resumen.agregar(fila);
+        }
+    }
+    if (total == 0) {
+        // The refused voucher counts nowhere: neither its seller's line nor the total.
+        QCOMPARE(resumen.total().comprobantes, long(importes.size() - 1));
+        QCOMPARE(resumen.total().kilos, double(importes.size() - 1));
+        QCOMPARE(resumen.vendedores().value(1).comprobantes, 0L);
+        return;
+    }
+    QCOMPARE(resumen.total().importe, total);
+    QCOMPARE(resumen.total().comprobantes, long(importes.size()));
 }
 
 QTEST_GUILESS_MAIN(TstResumenPendientes)
