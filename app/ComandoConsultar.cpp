@@ -8,10 +8,14 @@
 #include "SalidaDatos.h"
 #include "TextosConsulta.h"
 #include "VbText.h"
+#include "AppError.h"
+#include <QFileDevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
 #include <QTextStream>
+#include <csignal>
+#include <optional>
 
 namespace ComandoConsultar {
 namespace {
@@ -57,6 +61,7 @@ public:
         if (m_entregados.agregar(fila.clave))
             m_destino.entregado(fila);
     }
+    void ordenar() override { m_destino.ordenar(); }
     void totales(const TotalesConsulta& t) override { m_destino.totales(t); }
 
 private:
@@ -70,28 +75,83 @@ QString compacto(const QJsonObject& o)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-// Both lists, each on disk in the order the window shows it, and the totals.
+// Writes to the command's output and says whether it is still taking them: a full disk
+// or a reader gone makes the stream fail, and the rest is not even formatted.
+class Salida {
+public:
+    explicit Salida(QTextStream& out) : m_out(out) {}
+    bool escribir(const QString& texto)
+    {
+        m_out << texto;
+        return m_out.status() == QTextStream::Ok;
+    }
+    // Everything written reached the output.
+    bool terminar()
+    {
+        m_out.flush();
+        return m_out.status() == QTextStream::Ok;
+    }
+
+private:
+    QTextStream& m_out;
+};
+
+// Both lists, each on disk in the order the window shows it, and the totals. Nothing is
+// printed until the run has reached its end: its last step prepares the totals' lines,
+// and a run that did not get there prints no document.
 class Listas : public DestinoConsulta {
 public:
     explicit Listas(Formato formato) : m_formato(formato) {}
 
     void pendiente(const FilaComprobante& fila) override { m_pendientes.agregar(fila.celdas.value(0), linea(fila)); }
     void entregado(const FilaComprobante& fila) override { m_entregados.agregar(fila.celdas.value(0), linea(fila)); }
-    void totales(const TotalesConsulta& t) override { m_totales = t; }
+    // Every row is on disk before the query counts as done.
+    void ordenar() override
+    {
+        m_pendientes.terminar();
+        m_entregados.terminar();
+    }
+    // The totals as this form writes them; formatting the amount may fail (a bad setting of
+    // the decimals), and then, as in the window, there are no totals to show.
+    void totales(const TotalesConsulta& t) override
+    {
+        switch (m_formato) {
+        case Formato::Texto: {
+            const QStringList titulos = TextosConsulta::TitulosTotales();
+            const QStringList valores = t.textos();
+            QString linea = TextosConsulta::Totales();
+            for (int i = 0; i < titulos.size(); ++i)
+                linea += QLatin1Char('\t') + titulos[i] + QLatin1Char('\t') + valores[i];
+            m_cierre = linea + QLatin1Char('\n');
+            break;
+        }
+        case Formato::Csv: {
+            QJsonObject totales = SalidaDatos::objetoTotales(t);
+            totales.insert(QStringLiteral("lista"), QStringLiteral("totales"));
+            m_cierre = SalidaDatos::registroCsv(totales, columnasCsv());
+            break;
+        }
+        case Formato::Json:
+            m_cierre = QStringLiteral(",\"totales\":") + compacto(SalidaDatos::objetoTotales(t)) + QStringLiteral("}\n");
+            break;
+        }
+    }
 
-    void imprimir(QTextStream& out)
+    // The run reached its end with its totals.
+    bool completa() const { return m_cierre.has_value(); }
+
+    // False when the output stopped taking what is written.
+    bool imprimir(Salida& out)
     {
         switch (m_formato) {
         case Formato::Texto:
-            imprimirTexto(out);
-            break;
+            return imprimirTexto(out);
         case Formato::Csv:
-            imprimirCsv(out);
-            break;
+            return imprimirCsv(out);
         case Formato::Json:
-            imprimirJson(out);
-            break;
+            return imprimirJson(out);
         }
+        return false;
     }
 
 private:
@@ -101,19 +161,11 @@ private:
         return m_formato == Formato::Texto ? fila.celdas.join(QLatin1Char('\t')) : compacto(SalidaDatos::objetoFila(fila));
     }
 
-    void imprimirTexto(QTextStream& out)
+    bool imprimirTexto(Salida& out)
     {
-        auto escribir = [&out](const QString& l) { out << l << '\n'; };
-        out << TextosConsulta::Pendientes() << '\n';
-        m_pendientes.volcar(escribir);
-        out << TextosConsulta::Entregados() << '\n';
-        m_entregados.volcar(escribir);
-        const QStringList titulos = TextosConsulta::TitulosTotales();
-        const QStringList valores = m_totales.textos();
-        out << TextosConsulta::Totales();
-        for (int i = 0; i < titulos.size(); ++i)
-            out << '\t' << titulos[i] << '\t' << valores[i];
-        out << '\n';
+        auto escribir = [&out](const QString& l) { return out.escribir(l + QLatin1Char('\n')); };
+        return escribir(TextosConsulta::Pendientes()) && m_pendientes.volcar(escribir)
+            && escribir(TextosConsulta::Entregados()) && m_entregados.volcar(escribir) && out.escribir(*m_cierre);
     }
 
     // lista, the voucher's texts, then the numbers the totals record also has.
@@ -126,53 +178,68 @@ private:
         return columnas + SalidaDatos::columnasTotales();
     }
 
-    void imprimirCsv(QTextStream& out)
+    bool imprimirCsv(Salida& out)
     {
         const QStringList columnas = columnasCsv();
-        out << columnas.join(QLatin1Char(',')) << "\r\n";
         auto lista = [&](ListaOrdenadaEnDisco& filas, const QString& nombre) {
-            filas.volcar([&](const QString& l) {
+            return filas.volcar([&](const QString& l) {
                 QJsonObject o = QJsonDocument::fromJson(l.toUtf8()).object();
                 o.insert(QStringLiteral("lista"), nombre);
                 o.insert(QStringLiteral("comprobantes"), 1);
-                out << SalidaDatos::registroCsv(o, columnas);
+                return out.escribir(SalidaDatos::registroCsv(o, columnas));
             });
         };
-        lista(m_pendientes, QStringLiteral("pendiente"));
-        lista(m_entregados, QStringLiteral("entregado"));
-        QJsonObject totales = SalidaDatos::objetoTotales(m_totales);
-        totales.insert(QStringLiteral("lista"), QStringLiteral("totales"));
-        out << SalidaDatos::registroCsv(totales, columnas);
+        return out.escribir(columnas.join(QLatin1Char(',')) + QLatin1String("\r\n"))
+            && lista(m_pendientes, QStringLiteral("pendiente")) && lista(m_entregados, QStringLiteral("entregado"))
+            && out.escribir(*m_cierre);
     }
 
-    void imprimirJson(QTextStream& out)
+    bool imprimirJson(Salida& out)
     {
         auto lista = [&out](ListaOrdenadaEnDisco& filas) {
             bool primera = true;
-            out << '[';
-            filas.volcar([&](const QString& l) {
-                out << (primera ? "" : ",") << l;
-                primera = false;
-            });
-            out << ']';
+            return out.escribir(QStringLiteral("[")) && filas.volcar([&](const QString& l) {
+                       const bool escrita = out.escribir(primera ? l : QLatin1Char(',') + l);
+                       primera = false;
+                       return escrita;
+                   }) && out.escribir(QStringLiteral("]"));
         };
-        out << "{\"pendientes\":";
-        lista(m_pendientes);
-        out << ",\"entregados\":";
-        lista(m_entregados);
-        out << ",\"totales\":" << compacto(SalidaDatos::objetoTotales(m_totales)) << "}\n";
+        return out.escribir(QStringLiteral("{\"pendientes\":")) && lista(m_pendientes)
+            && out.escribir(QStringLiteral(",\"entregados\":")) && lista(m_entregados) && out.escribir(*m_cierre);
     }
 
     Formato m_formato;
     ListaOrdenadaEnDisco m_pendientes;
     ListaOrdenadaEnDisco m_entregados;
-    TotalesConsulta m_totales;
+    std::optional<QString> m_cierre;  // what follows the lists; set by the run's last step
 };
 
-void imprimirResumen(const ResumenPendientes& resumen, Formato formato, QTextStream& out)
+// The summary of the pending work, written whole by the run's last step (one line per
+// seller: it is small), so that a run that did not end prints nothing.
+class Resumen : public DestinoConsulta {
+public:
+    Resumen(Formato formato, const QDate& hoy) : m_formato(formato), m_pendientes(hoy) {}
+
+    void pendiente(const FilaComprobante& fila) override { m_pendientes.agregar(fila); }
+    void entregado(const FilaComprobante&) override {}
+    void totales(const TotalesConsulta&) override { m_documento = documento(); }
+
+    const std::optional<QString>& listo() const { return m_documento; }
+
+private:
+    QString documento() const;
+
+    Formato m_formato;
+    ResumenPendientes m_pendientes;
+    std::optional<QString> m_documento;
+};
+
+QString Resumen::documento() const
 {
-    const QList<ResumenPendientes::Linea> lineas = resumen.vendedores();
-    switch (formato) {
+    const QList<ResumenPendientes::Linea> lineas = m_pendientes.vendedores();
+    QString texto;
+    QTextStream out(&texto);
+    switch (m_formato) {
     case Formato::Texto: {
         const QStringList titulos = QStringList{QStringLiteral("Vendedor"), QStringLiteral("Comprobantes"),
                                                 QStringLiteral("Bultos"), QStringLiteral("Kilos"),
@@ -188,7 +255,7 @@ void imprimirResumen(const ResumenPendientes& resumen, Formato formato, QTextStr
         };
         for (const ResumenPendientes::Linea& l : lineas)
             escribir(l.vendedor, l);
-        escribir(QStringLiteral("Total"), resumen.total());
+        escribir(QStringLiteral("Total"), m_pendientes.total());
         break;
     }
     case Formato::Csv: {
@@ -202,7 +269,7 @@ void imprimirResumen(const ResumenPendientes& resumen, Formato formato, QTextStr
         QJsonArray vendedores;
         for (const ResumenPendientes::Linea& l : lineas)
             vendedores.append(SalidaDatos::objetoResumen(l));
-        QJsonObject total = SalidaDatos::objetoResumen(resumen.total());
+        QJsonObject total = SalidaDatos::objetoResumen(m_pendientes.total());
         total.remove(QStringLiteral("vendedor"));
         out << QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("vendedores"), vendedores},
                                                            {QStringLiteral("total"), total}})
@@ -211,6 +278,8 @@ void imprimirResumen(const ResumenPendientes& resumen, Formato formato, QTextStr
         break;
     }
     }
+    out.flush();
+    return texto;
 }
 
 // Takes out the options only this command has; the rest are the shared filters.
@@ -235,6 +304,44 @@ bool leerPropias(const QStringList& args, Formato& formato, bool& resumen, QStri
     }
     return true;
 }
+// Runs the query and prints its document only when the run reached its end; the status.
+int consultar(const FiltrosConsulta& filtros, Formato formato, bool resumen, QTextStream& out, QTextStream& err)
+{
+    auto sinDocumento = [&err] {
+        err << "ruvanto consultar: la consulta no terminó; no se escribe ningún resultado" << Qt::endl;
+        return 1;
+    };
+    Salida salida(out);
+    bool escrito = false;
+    try {
+        if (resumen) {
+            Resumen destino(formato, ModGlobal::ahora().date());
+            SinRepetir unaVez(destino);
+            if (!ConsultaComprobantes(filtros, QStringLiteral("V_MV_CPTE"), unaVez).ejecutar() || !destino.listo())
+                return sinDocumento();
+            escrito = salida.escribir(*destino.listo());
+        } else {
+            Listas listas(formato);
+            SinRepetir unaVez(listas);
+            if (!ConsultaComprobantes(filtros, QStringLiteral("V_MV_CPTE"), unaVez).ejecutar() || !listas.completa())
+                return sinDocumento();
+            escrito = listas.imprimir(salida);
+        }
+    } catch (const AppError& e) {
+        // Reading the lists back: what was printed so far lacks its end, and says so by that.
+        salida.terminar();
+        err << "ruvanto consultar: " << e.description << "; la salida quedó incompleta" << Qt::endl;
+        return 1;
+    }
+    if (!salida.terminar() || !escrito) {
+        QString motivo;
+        if (auto* archivo = qobject_cast<QFileDevice*>(out.device()))
+            motivo = QStringLiteral(": ") + archivo->errorString();
+        err << "ruvanto consultar: no se pudo escribir la salida" << motivo << "; quedó incompleta" << Qt::endl;
+        return 1;
+    }
+    return ComandosLote::estadoFinal();
+}
 }  // namespace
 
 int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -255,19 +362,12 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
     FiltrosConsulta filtros;
     if (!ComandosLote::abrirConFiltros(parametros, opciones, QStringLiteral("consultar"), err, filtros))
         return 2;
-    if (resumen) {
-        ResumenPendientes pendientes(ModGlobal::ahora().date());
-        SinRepetir destino(pendientes);
-        ConsultaComprobantes(filtros, QStringLiteral("V_MV_CPTE"), destino).ejecutar();
-        imprimirResumen(pendientes, formato, out);
-    } else {
-        Listas listas(formato);
-        SinRepetir destino(listas);
-        ConsultaComprobantes(filtros, QStringLiteral("V_MV_CPTE"), destino).ejecutar();
-        listas.imprimir(out);
-    }
-    out.flush();
+    // A write that does not fit (a file size limit) or a reader that went away is a failing
+    // write to report, not a signal that ends the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    const int estado = consultar(filtros, formato, resumen, out, err);
     ComandosLote::cerrar();
-    return ComandosLote::estadoFinal();
+    return estado;
 }
 }  // namespace ComandoConsultar

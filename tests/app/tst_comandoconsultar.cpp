@@ -1,10 +1,15 @@
 // "ruvanto consultar" run as a process on a seeded database: what it prints and its
 // exit status.
 #include "BaseComprobantes.h"
+#include "MontajeTmpfs.h"
 #include "TempFolder.h"
 #include "VbText.h"
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -37,10 +42,21 @@ private slots:
     void listasYTotales();
     void usoIncorrecto_data();
     void usoIncorrecto();
-    void errorDeLaBaseTerminaConEstado1();
+    void consultaFallidaNoImprimeNada_data();
+    void consultaFallidaNoImprimeNada();
+    void montosGrandes_data();
+    void montosGrandes();
+    void salidaQueNoCabe_data();
+    void salidaQueNoCabe();
+    void lectorQueSeVa_data();
+    void lectorQueSeVa();
 
 private:
-    Salida ejecutar(const QStringList& args);
+    // tmpdir: the TMPDIR of the run (empty: the usual one); archivo: a file that takes its
+    // standard output (empty: the output is read back).
+    Salida ejecutar(const QStringList& args, const QString& tmpdir = {}, const QString& archivo = {});
+    // The @-parameters that open the base at ruta.
+    static QStringList abrir(const QString& ruta);
     QString m_programa;
     TempFolder m_carpeta;
     std::unique_ptr<BaseComprobantes> m_base;
@@ -54,12 +70,21 @@ void TestComandoConsultar::initTestCase()
     m_base->sembrar();
 }
 
-Salida TestComandoConsultar::ejecutar(const QStringList& args)
+QStringList TestComandoConsultar::abrir(const QString& ruta)
+{
+    return {"@Server=sqlite;", "@DbName=" + ruta + ";", "@Usuario=admin;", "@Password=;"};
+}
+
+Salida TestComandoConsultar::ejecutar(const QStringList& args, const QString& tmpdir, const QString& archivo)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("RUVANTO_HOME"), m_carpeta.path());
+    if (!tmpdir.isEmpty())
+        env.insert(QStringLiteral("TMPDIR"), tmpdir);
     p.setProcessEnvironment(env);
+    if (!archivo.isEmpty())
+        p.setStandardOutputFile(archivo);
     p.start(m_programa, args);
     Salida s;
     if (!p.waitForFinished(120000))
@@ -114,8 +139,7 @@ void TestComandoConsultar::listasYTotales()
 {
     QFETCH(QStringList, filtros);
     QFETCH(QStringList, salida);
-    const Salida s = ejecutar(QStringList{"consultar"} + filtros + QStringList{"@Server=sqlite;", "@DbName=" + m_base->path() + ";",
-                                                                          "@Usuario=admin;", "@Password=;"});
+    const Salida s = ejecutar(QStringList{"consultar"} + filtros + abrir(m_base->path()));
     QCOMPARE(s.estado, 0);
     QCOMPARE(s.lineas, salida);
 }
@@ -144,18 +168,159 @@ void TestComandoConsultar::usoIncorrecto()
     QVERIFY(!s.lineas.contains(QStringLiteral("Comprobantes Pendientes")));
 }
 
-void TestComandoConsultar::errorDeLaBaseTerminaConEstado1()
+void TestComandoConsultar::consultaFallidaNoImprimeNada_data()
 {
+    QTest::addColumn<QString>("romper");  // a statement run on a copy of the seeded base
+    QTest::addColumn<QStringList>("opciones");
+    QTest::addColumn<QString>("motivo");  // in the error dialog printed on stderr
+    const QString sinLineas = QStringLiteral("DROP TABLE V_mv_CpteInsumos");
+    const QString decimalesNegativos
+        = QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '-3' WHERE Clave = 'CantidadDecimales'");
+    const QStringList marzo{"--fecha-desde", "01/03/2004"};
+    const QStringList sinFilas{"--fecha-desde", "01/01/2030"};
+    for (const QString& formato : {QStringLiteral("texto"), QStringLiteral("csv"), QStringLiteral("json")}) {
+        QTest::addRow("lines table unreadable, %s", qPrintable(formato))
+            << sinLineas << marzo + QStringList{"--formato", formato} << "V_mv_CpteInsumos";
+        QTest::addRow("negative decimals, %s", qPrintable(formato))
+            << decimalesNegativos << marzo + QStringList{"--formato", formato} << "no válid";
+        QTest::addRow("an amount too large to add up, %s", qPrintable(formato))
+            << "UPDATE V_MV_CPTE SET Importe = 1e35 WHERE Id = 2" << marzo + QStringList{"--formato", formato}
+            << "Desbordamiento";
+    }
+    // With no row to show, only the amount of the totals meets the setting.
+    QTest::newRow("negative decimals, no rows") << decimalesNegativos << sinFilas << "no válid";
+    QTest::newRow("negative decimals, summary") << decimalesNegativos << marzo + QStringList{"--resumen"} << "no válid";
+    QTest::newRow("negative decimals, summary without rows")
+        << decimalesNegativos << sinFilas + QStringList{"--resumen"} << "no válid";
+    QTest::newRow("lines table unreadable, summary as JSON")
+        << sinLineas << marzo + QStringList{"--resumen", "--formato", "json"} << "V_mv_CpteInsumos";
+}
+
+void TestComandoConsultar::consultaFallidaNoImprimeNada()
+{
+    QFETCH(QString, romper);
+    QFETCH(QStringList, opciones);
+    QFETCH(QString, motivo);
     TempFolder otra;
     BaseComprobantes rota(otra.file(QStringLiteral("rota.db")));
     rota.sembrar();
-    rota.ejecutar(QStringLiteral("DROP TABLE V_mv_CpteInsumos"));
-    const Salida s = ejecutar({"consultar", "--fecha-desde", "01/03/2004", "@Server=sqlite;",
-                               "@DbName=" + rota.path() + ";", "@Usuario=admin;", "@Password=;"});
-    // The error dialogs answer Abort and are printed; the lists are printed as far as they got.
+    rota.ejecutar(romper);
+    const Salida s = ejecutar(QStringList{"consultar"} + opciones + abrir(rota.path()));
+    // The error dialog is printed and answers Abort: no list, no totals that would read as
+    // "nothing pending", and a word on why.
     QCOMPARE(s.estado, 1);
-    QVERIFY2(s.errores.contains(QStringLiteral("V_mv_CpteInsumos"), Qt::CaseInsensitive), qPrintable(s.errores));
-    QCOMPARE(s.lineas.value(0), QStringLiteral("Comprobantes Pendientes"));
+    QVERIFY2(s.errores.contains(motivo, Qt::CaseInsensitive), qPrintable(s.errores));
+    QVERIFY2(s.errores.contains(QStringLiteral("no se escribe ningún resultado")), qPrintable(s.errores));
+    QCOMPARE(s.lineas, QStringList());
+}
+
+void TestComandoConsultar::montosGrandes_data()
+{
+    QTest::addColumn<QList<double>>("importes");  // of the pending vouchers 1, 2 and 3
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("texto");  // the amount of the totals row, without its separator
+    // The label shows the total as a Double is shown, to fifteen significant digits.
+    QTest::newRow("one amount of 1e15") << QList<double>{1e15, 50, 0} << 1000000000000050.0 << "100000000000005000";
+    QTest::newRow("each fits 64 bits in ten-thousandths, their sum does not")
+        << QList<double>{9e14, 9e14, 0.5} << 1800000000000000.5 << "180000000000000000";
+    QTest::newRow("each past 64 bits in ten-thousandths")
+        << QList<double>{4e18, 4e18, 4e18} << 1.2e19 << "1200000000000000000000";
+    QTest::newRow("negative and positive") << QList<double>{-1e15, 2e15, 0.5} << 1000000000000000.5
+                                           << "100000000000000000";
+}
+
+void TestComandoConsultar::montosGrandes()
+{
+    QFETCH(QList<double>, importes);
+    QFETCH(double, total);
+    QFETCH(QString, texto);
+    TempFolder otra;
+    BaseComprobantes grande(otra.file(QStringLiteral("grande.db")));
+    grande.sembrar();
+    for (int i = 0; i < importes.size(); ++i)
+        grande.ejecutar(QStringLiteral("UPDATE V_MV_CPTE SET Importe = ? WHERE Id = ?"), {importes[i], i + 1});
+    const QStringList marzo{"consultar", "--fecha-desde", "01/03/2004"};
+
+    const Salida json = ejecutar(marzo + QStringList{"--formato", "json"} + abrir(grande.path()));
+    QCOMPARE(json.estado, 0);
+    const QJsonObject totales = QJsonDocument::fromJson(json.lineas.join('\n').toUtf8()).object().value("totales").toObject();
+    QCOMPARE(totales.value("importe").toDouble(), total);
+
+    const Salida lista = ejecutar(marzo + abrir(grande.path()));
+    QCOMPARE(lista.estado, 0);
+    QCOMPARE(lista.lineas.last().split('\t').last().remove(VbText::decimalSeparator()), texto);
+
+    const Salida resumen = ejecutar(marzo + QStringList{"--resumen", "--formato", "json"} + abrir(grande.path()));
+    QCOMPARE(resumen.estado, 0);
+    const QJsonObject o = QJsonDocument::fromJson(resumen.lineas.join('\n').toUtf8()).object();
+    QCOMPARE(o.value("total").toObject().value("importe").toDouble(), total);
+}
+
+void TestComandoConsultar::salidaQueNoCabe_data()
+{
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<bool>("temporal");  // the full disk holds TMPDIR; else it takes the output
+    QTest::addColumn<QString>("motivo");
+    for (const QString& formato : {QStringLiteral("texto"), QStringLiteral("csv"), QStringLiteral("json")}) {
+        QTest::addRow("full TMPDIR, %s", qPrintable(formato)) << formato << true << "archivo temporal";
+        QTest::addRow("full disk for the output, %s", qPrintable(formato)) << formato << false << "salida";
+    }
+}
+
+void TestComandoConsultar::salidaQueNoCabe()
+{
+    QFETCH(QString, formato);
+    QFETCH(bool, temporal);
+    QFETCH(QString, motivo);
+    MontajeTmpfs disco(64 * 1024);
+    if (!disco.montado())
+        QSKIP(qPrintable(disco.error()));
+    QVERIFY(disco.llenar(QStringLiteral("relleno")));
+    const QString archivo = disco.path() + QStringLiteral("salida.txt");
+    const Salida s = ejecutar(QStringList{"consultar", "--fecha-desde", "01/03/2004", "--formato", formato}
+                                  + abrir(m_base->path()),
+                              temporal ? disco.path() : QString(), temporal ? QString() : archivo);
+    QCOMPARE(s.estado, 1);
+    QVERIFY2(s.errores.contains(motivo), qPrintable(s.errores));
+    // No document: nothing on the output, or nothing that reached the full disk.
+    if (temporal)
+        QCOMPARE(s.lineas, QStringList());
+    else
+        QCOMPARE(QFileInfo(archivo).size(), 0);
+}
+
+void TestComandoConsultar::lectorQueSeVa_data()
+{
+    QTest::addColumn<QString>("formato");
+    QTest::newRow("texto") << "texto";
+    QTest::newRow("json") << "json";
+}
+
+void TestComandoConsultar::lectorQueSeVa()
+{
+    // The reading end of the output pipe is closed before the program starts: every write fails.
+    QFETCH(QString, formato);
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is needed to hand the program a pipe nobody reads");
+    const char* const lanzador = "import os, subprocess, sys\n"
+                                 "r, w = os.pipe()\n"
+                                 "os.close(r)\n"
+                                 "p = subprocess.run(sys.argv[1:], stdout=w, stderr=subprocess.PIPE)\n"
+                                 "sys.stderr.buffer.write(p.stderr)\n"
+                                 "sys.exit(p.returncode if p.returncode >= 0 else 100)\n";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RUVANTO_HOME"), m_carpeta.path());
+    p.setProcessEnvironment(env);
+    p.start(python, QStringList{"-c", QString::fromLatin1(lanzador), m_programa, "consultar", "--fecha-desde",
+                                "01/03/2004", "--formato", formato}
+                        + abrir(m_base->path()));
+    QVERIFY(p.waitForFinished(120000));
+    const QString errores = QString::fromUtf8(p.readAllStandardError());
+    // Not ended by SIGPIPE without a word: status 1 and the reason.
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(errores.contains(QStringLiteral("no se pudo escribir la salida")), qPrintable(errores));
 }
 
 QTEST_GUILESS_MAIN(TestComandoConsultar)
