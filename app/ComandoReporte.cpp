@@ -73,8 +73,14 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString destino = QFileInfo(pdf).absoluteFilePath();
     MotorReportes& motor = MotorReportes::instance();
     motor.setDestinoPdf(destino);
-    EventoProtegido::ejecutar(QStringLiteral("UtilBrix1_Comando"), [&] { ReportePendientes::Imprimir(e); });
+    bool hecho = false;
+    EventoProtegido::ejecutar(QStringLiteral("UtilBrix1_Comando"), [&] { hecho = ReportePendientes::Imprimir(e); });
     motor.setDestinoPdf(QString());
+    if (!hecho) {
+        err << "ruvanto reporte: no se escribe el reporte" << Qt::endl;
+        ComandosLote::cerrar();
+        return 1;
+    }
 
     const MotorReportes::Resultado r = motor.ultimoReporte();
     if (!Prompts::errorShown() && r.pdf == destino)

@@ -82,7 +82,32 @@ QChart* graficoDemoras(const QList<ResumenPendientes::Linea>& lineas)
 }
 
 // The table: a header and one line per seller, then the total line. Returns its height.
-double tabla(QPainter& p, const QRectF& area, const ResumenPendientes& resumen)
+double pintarTabla(QPainter& p, const QRectF& area, const QList<QStringList>& filas)
+{
+    const int columnas = filas.value(0).size();
+    const double alto = QFontMetricsF(p.font(), p.device()).lineSpacing() * 1.4;
+    const double ancho = area.width() / columnas;
+    QFont normal = p.font();
+    QFont negrita = normal;
+    negrita.setBold(true);
+    for (int f = 0; f < filas.size(); ++f) {
+        const bool destacada = f == 0 || f == filas.size() - 1;
+        p.setFont(destacada ? negrita : normal);
+        const double y = area.top() + f * alto;
+        for (int c = 0; c < columnas; ++c) {
+            const QRectF celda(area.left() + c * ancho, y, ancho, alto);
+            p.drawText(celda.adjusted(ancho * 0.03, 0, -ancho * 0.03, 0),
+                       (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, filas[f].value(c));
+        }
+        if (destacada)
+            p.drawLine(QPointF(area.left(), y + (f == 0 ? alto : 0)), QPointF(area.right(), y + (f == 0 ? alto : 0)));
+    }
+    p.setFont(normal);
+    return filas.size() * alto;
+}
+}  // namespace
+
+QList<QStringList> tabla(const ResumenPendientes& resumen)
 {
     const QStringList titulos = QStringList{QStringLiteral("Vendedor"), QStringLiteral("Comprobantes"),
                                             QStringLiteral("Bultos"), QStringLiteral("Kilos"),
@@ -99,30 +124,11 @@ double tabla(QPainter& p, const QRectF& area, const ResumenPendientes& resumen)
     for (const auto& l : resumen.vendedores())
         filas << celdas(l.vendedor, l);
     filas << celdas(QStringLiteral("Total"), resumen.total());
-
-    const double alto = QFontMetricsF(p.font(), p.device()).lineSpacing() * 1.4;
-    const double ancho = area.width() / titulos.size();
-    QFont normal = p.font();
-    QFont negrita = normal;
-    negrita.setBold(true);
-    for (int f = 0; f < filas.size(); ++f) {
-        const bool destacada = f == 0 || f == filas.size() - 1;
-        p.setFont(destacada ? negrita : normal);
-        const double y = area.top() + f * alto;
-        for (int c = 0; c < titulos.size(); ++c) {
-            const QRectF celda(area.left() + c * ancho, y, ancho, alto);
-            p.drawText(celda.adjusted(ancho * 0.03, 0, -ancho * 0.03, 0),
-                       (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, filas[f].value(c));
-        }
-        if (destacada)
-            p.drawLine(QPointF(area.left(), y + (f == 0 ? alto : 0)), QPointF(area.right(), y + (f == 0 ? alto : 0)));
-    }
-    p.setFont(normal);
-    return filas.size() * alto;
+    return filas;
 }
-}  // namespace
 
-void dibujar(QPainter& p, const QRectF& area, const ResumenPendientes& resumen, const QDate& hoy)
+void dibujar(QPainter& p, const QRectF& area, const ResumenPendientes& resumen, const QList<QStringList>& filas,
+             const QDate& hoy)
 {
     QFont titulo(QStringLiteral("DejaVu Sans"), 14, QFont::Bold);
     QFont normal(QStringLiteral("DejaVu Sans"), 9);
@@ -135,7 +141,7 @@ void dibujar(QPainter& p, const QRectF& area, const ResumenPendientes& resumen, 
     p.drawText(QRectF(area.left(), y, area.width(), altoLinea), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Días de espera contados al ") + hoy.toString(QStringLiteral("dd/MM/yyyy")));
     y += altoLinea * 1.5;
-    y += tabla(p, QRectF(area.left(), y, area.width(), area.height()), resumen) + altoLinea;
+    y += pintarTabla(p, QRectF(area.left(), y, area.width(), area.height()), filas) + altoLinea;
 
     const QList<ResumenPendientes::Linea> lineas = resumen.vendedores();
     if (lineas.isEmpty())

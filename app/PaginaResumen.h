@@ -10,6 +10,13 @@ class QRectF;
 namespace PaginaResumen {
 inline QString Titulo() { return QStringLiteral("Resumen de Comprobantes Pendientes"); }
 
-// Paints the page on the area given; hoy: the day the waiting was counted to.
-void dibujar(QPainter& p, const QRectF& area, const ResumenPendientes& resumen, const QDate& hoy);
+// The table's texts: the header, a line per seller, the total line. Formatting an amount
+// may fail (a bad setting of the decimals): worked out before the report is written, so
+// that such a failure leaves no report behind.
+QList<QStringList> tabla(const ResumenPendientes& resumen);
+
+// Paints the page on the area given, with the table's texts from tabla(); hoy: the day the
+// waiting was counted to.
+void dibujar(QPainter& p, const QRectF& area, const ResumenPendientes& resumen, const QList<QStringList>& filas,
+             const QDate& hoy);
 }  // namespace PaginaResumen

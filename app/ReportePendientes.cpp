@@ -5,11 +5,12 @@
 #include "PaginaResumen.h"
 #include "ResumenPendientes.h"
 #include "Utiles.h"
+#include <optional>
 
 namespace {
-// The pending vouchers the report selects (dates, sellers, types), per seller. The
-// query needs a first date: without one, every date.
-ResumenPendientes resumir(const EntradasReporte& e, const QDate& hoy)
+// The pending vouchers the report selects (dates, sellers, types), per seller, or nothing
+// when the query did not reach its end. The query needs a first date: without one, every date.
+std::optional<ResumenPendientes> resumir(const EntradasReporte& e, const QDate& hoy)
 {
     FiltrosConsulta f;
     f.fechaDesde = e.fechaDesde.isEmpty() ? QStringLiteral("01/01/1900") : e.fechaDesde;
@@ -18,13 +19,14 @@ ResumenPendientes resumir(const EntradasReporte& e, const QDate& hoy)
     f.vendedorHasta = Utiles::FormatoCodigo(e.vendedorHasta, 4);
     f.tipos = e.tiposConsulta;
     ResumenPendientes resumen(hoy);
-    ConsultaComprobantes(f, e.tabla, resumen).ejecutar();
+    if (!ConsultaComprobantes(f, e.tabla, resumen).ejecutar())
+        return std::nullopt;
     return resumen;
 }
 }  // namespace
 
 namespace ReportePendientes {
-void Imprimir(const EntradasReporte& e)
+bool Imprimir(const EntradasReporte& e)
 {
     QList<ReporteFiltro> filtros(2);
     filtros[1].campo = QStringLiteral("{") + e.tabla + QStringLiteral(".Fecha") + QStringLiteral("}");
@@ -57,13 +59,17 @@ void Imprimir(const EntradasReporte& e)
     const QStringList orden{QStringLiteral("+ ") + filtros[1].campo};
     motor.IndicadorReporte(true);
     const QDate hoy = ModGlobal::ahora().date();
-    const ResumenPendientes resumen = resumir(e, hoy);
-    motor.setPortada([&](QPainter& p, const QRectF& area) { PaginaResumen::dibujar(p, area, resumen, hoy); });
+    const std::optional<ResumenPendientes> resumen = resumir(e, hoy);
+    if (!resumen)
+        return false;
+    const QList<QStringList> tabla = PaginaResumen::tabla(*resumen);
+    motor.setPortada([&](QPainter& p, const QRectF& area) { PaginaResumen::dibujar(p, area, *resumen, tabla, hoy); });
     struct SinPortada {
         ~SinPortada() { MotorReportes::instance().setPortada({}); }
     } sinPortada;
     motor.EjecutarReporte(QStringLiteral("QUVA_01"), orden, seleccion, ModGlobal::gCadenaDSN, empresa, ordenado,
                           titulo, QString(), QString(), QString(), QString(), QString());
     motor.ValorReporte(50);
+    return true;
 }
 }  // namespace ReportePendientes

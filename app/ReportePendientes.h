@@ -19,6 +19,8 @@ namespace ReportePendientes {
 // The title the window offers before the user types one.
 inline QString TituloPredeterminado() { return QStringLiteral("Ruvanto"); }
 
-// A failure of any step reaches the caller.
-void Imprimir(const EntradasReporte& e);
+// A failure of any step reaches the caller. False, with no report written, when the query
+// of the summary page did not reach its end (its error dialog already answered, or a
+// cancel): a report is never written with a summary short of its list.
+bool Imprimir(const EntradasReporte& e);
 }  // namespace ReportePendientes

@@ -35,6 +35,8 @@ private slots:
     void reporteEnPdf();
     void fallas_data();
     void fallas();
+    void fallasDeLaBase_data();
+    void fallasDeLaBase();
 
 private:
     Salida ejecutar(const QStringList& args);
@@ -199,6 +201,38 @@ void TestComandoReporte::fallas()
     QVERIFY2(s.errores.contains(motivo), qPrintable(s.errores));
     QVERIFY2(!s.salida.contains(QStringLiteral("Reporte QUVA_01")), qPrintable(s.salida));
     QVERIFY(!QFile::exists(m_carpeta.file(QStringLiteral("falla.pdf"))));
+}
+
+void TestComandoReporte::fallasDeLaBase_data()
+{
+    QTest::addColumn<QString>("romper");  // a statement run on a copy of the seeded base
+    QTest::addColumn<QString>("desde");
+    QTest::addColumn<QString>("motivo");
+    const QString decimalesNegativos
+        = QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '-5' WHERE Clave = 'CantidadDecimales'");
+    // The summary page would count no packages above a full list.
+    QTest::newRow("lines table unreadable") << "DROP TABLE V_mv_CpteInsumos" << "01/03/2004" << "V_mv_CpteInsumos";
+    QTest::newRow("negative decimals") << decimalesNegativos << "01/03/2004" << "no válid";
+    QTest::newRow("negative decimals, nothing pending") << decimalesNegativos << "01/01/2030" << "no válid";
+}
+
+void TestComandoReporte::fallasDeLaBase()
+{
+    QFETCH(QString, romper);
+    QFETCH(QString, desde);
+    QFETCH(QString, motivo);
+    TempFolder otra;
+    BaseComprobantes rota(otra.file(QStringLiteral("rota.db")));
+    rota.sembrar();
+    rota.ejecutar(romper);
+    const QString pdf = otra.file(QStringLiteral("reporte.pdf"));
+    const Salida s = ejecutar({"reporte", "--pdf", pdf, "--fecha-desde", desde, "@Server=sqlite;",
+                               "@DbName=" + rota.path() + ";", "@Usuario=admin;", "@Password=;"});
+    QCOMPARE(s.estado, 1);
+    QVERIFY2(s.errores.contains(motivo, Qt::CaseInsensitive), qPrintable(s.errores));
+    QVERIFY2(s.errores.contains(QStringLiteral("no se escribe el reporte")), qPrintable(s.errores));
+    QVERIFY2(!s.salida.contains(QStringLiteral("Reporte QUVA_01")), qPrintable(s.salida));
+    QVERIFY(!QFile::exists(pdf));
 }
 
 QTEST_MAIN(TestComandoReporte)
