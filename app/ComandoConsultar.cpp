@@ -304,6 +304,7 @@ bool leerPropias(const QStringList& args, Formato& formato, bool& resumen, QStri
     }
     return true;
 }
+
 // Runs the query and prints its document only when the run reached its end; the status.
 int consultar(const FiltrosConsulta& filtros, Formato formato, bool resumen, QTextStream& out, QTextStream& err)
 {

@@ -8,7 +8,9 @@
 // field ("pendiente", "entregado"), then one record "totales". As JSON: one object with
 // "pendientes", "entregados" (arrays of vouchers) and "totales". --resumen prints instead
 // the pending work per seller (ResumenPendientes) in the chosen form. The rows are not held
-// in memory: a query of any size runs in the same space.
+// in memory: a query of any size runs in the same space. Nothing is printed unless the query
+// reached its end; a query ended by an error, or an output that cannot be written, is a
+// message on err and status 1.
 #include <QStringList>
 
 class QTextStream;

@@ -43,12 +43,16 @@ void ResumenPendientes::agregar(const FilaComprobante& fila)
     // A voucher without a valid date has no wait to count: it is in no band.
     const int enBanda = fila.fecha.isValid() ? banda(fila.fecha.daysTo(m_hoy)) : -1;
     // Both sums are worked out before either is kept: a voucher counts in both or in neither.
-    auto vendedor = m_vendedores.find(clave);
-    Suma delVendedor = vendedor == m_vendedores.end() ? Suma() : vendedor->second;
+    const auto vendedor = m_vendedores.find(clave);
+    const bool nuevo = vendedor == m_vendedores.end();
+    Suma delVendedor = nuevo ? Suma() : vendedor->second;
     Suma total = m_total;
     sumar(delVendedor, fila, enBanda);
     sumar(total, fila, enBanda);
-    m_vendedores[clave] = delVendedor;
+    if (nuevo)
+        m_vendedores.emplace(clave, delVendedor);
+    else
+        vendedor->second = delVendedor;
     m_total = total;
 }
 
