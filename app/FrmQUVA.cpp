@@ -137,6 +137,7 @@ void FrmQUVA::Inicializa()
     });
     paso([&] { Encolumnar(ListView1); });
     paso([&] { Encolumnar(ListView2); });
+    m_filtrosMostrados.reset();
     paso([&] { txtfields[0]->setFocus(); });
     paso([&] {
         for (QLabel* etiqueta : {LblCpte, LblKilos, LblBultos, LblM3, LblImporte})
