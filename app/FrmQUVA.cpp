@@ -134,6 +134,7 @@ void FrmQUVA::Inicializa()
             MSFlexGrid1->setItem(r, 2, new QTableWidgetItem(v.id));
             MSFlexGrid1->setItem(r, 1, new QTableWidgetItem(v.carpeta));
         }
+        emit grillaLlena();
     });
     paso([&] { Encolumnar(ListView1); });
     paso([&] { Encolumnar(ListView2); });

@@ -133,6 +133,10 @@ public:
     // Every column of a list as wide as its widest text, never narrower than designed.
     void ajustarColumnas(QTreeView* lista);
 
+signals:
+    // The sellers' grid has been filled from the settings table.
+    void grillaLlena();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
