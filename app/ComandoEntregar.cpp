@@ -78,7 +78,20 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!pendientes.tildados.isEmpty())
         r = GrabacionEntregas::GrabarEntregas(pendientes.tildados,
                                               [](const AppError& e) { return TratarErrorGrabacion(e, QString()); });
-    out << "entregar: " << (r.error ? 0 : r.fechados) << " comprobantes con fecha de entrega";
+    // Dated since the list was read (an import that ran meanwhile): the handheld's date stays.
+    for (const GrabacionEntregas::Omitido& o : std::as_const(r.yaEntregados)) {
+        err << "ruvanto entregar: " << o.comprobante.tc << ' ' << o.comprobante.idComprobante
+            << " ya estaba entregado (" << o.fechaEntrega << "): se dejó como estaba\n";
+        faltan = true;
+    }
+    for (const GrabacionEntregas::Omitido& o : std::as_const(r.sinGrabar)) {
+        err << "ruvanto entregar: " << o.comprobante.tc << ' ' << o.comprobante.idComprobante
+            << " no se pudo registrar\n";
+        faltan = true;
+    }
+    out << "entregar: " << r.fechados << " comprobantes con fecha de entrega";
+    if (!r.yaEntregados.isEmpty())
+        out << ", " << r.yaEntregados.size() << " ya estaban entregados";
     if (r.error)
         out << " (la grabación falló)";
     out << '\n';

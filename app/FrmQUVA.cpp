@@ -134,9 +134,11 @@ void FrmQUVA::Inicializa()
             MSFlexGrid1->setItem(r, 2, new QTableWidgetItem(v.id));
             MSFlexGrid1->setItem(r, 1, new QTableWidgetItem(v.carpeta));
         }
+        emit grillaLlena();
     });
     paso([&] { Encolumnar(ListView1); });
     paso([&] { Encolumnar(ListView2); });
+    m_filtrosMostrados.reset();
     paso([&] { txtfields[0]->setFocus(); });
     paso([&] {
         for (QLabel* etiqueta : {LblCpte, LblKilos, LblBultos, LblM3, LblImporte})

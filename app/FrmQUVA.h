@@ -4,11 +4,14 @@
 // Its members are split by job over FrmQUVA*.cpp: layout, start and reset, the voucher
 // query, the filter fields and window events, the toolbar commands, the report.
 #include "ComplementosQUVA.h"
+#include "FiltrosConsulta.h"
+#include "GrabacionEntregas.h"
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QGroupBox;
@@ -52,6 +55,9 @@ public:
     void CargarList2(Recordset& rs);
     // The filter values the query reads now (the empty date-from field is set to today first).
     FiltrosConsulta LeerFiltros();
+    // The pending list and the totals of the query shown, read again (after an import has
+    // dated vouchers): no voucher with a delivery date stays listed as pending.
+    void ActualizarPendientes();
 
     // The seller's exchange files: folder of the setting "QUVA_Vdor_" + seller, and the name.
     QString NombreArchivo(const QString& Vendedor) const;
@@ -59,8 +65,8 @@ public:
 
     // Filter fields, toolbar and window events.
     bool CampoValida(int Index, QLineEdit* Texto);
-    // Answers how many vouchers were dated.
-    long GrabarEntregas();
+    // Answers which ticked vouchers were dated and which had been dated already.
+    GrabacionEntregas::Resultado GrabarEntregas();
     void ConsultarCampo();
     void Imprimir();
     void UtilBrix1_Comando(const QString& comando);
@@ -127,6 +133,10 @@ public:
     // Every column of a list as wide as its widest text, never narrower than designed.
     void ajustarColumnas(QTreeView* lista);
 
+signals:
+    // The sellers' grid has been filled from the settings table.
+    void grillaLlena();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -161,5 +171,6 @@ private:
     const QEvent* m_ultimaTecla = nullptr;  // the key last passed to Form_KeyDown
     QPointer<QWidget> m_receptorTecla;
     bool m_acumularFilas = false;  // during a query run rows are added in batches
+    std::optional<FiltrosConsulta> m_filtrosMostrados;  // those of the query the lists show
     bool m_descargada = false;
 };

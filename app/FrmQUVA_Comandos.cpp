@@ -20,13 +20,13 @@ void FrmQUVA::UtilBrix1_Comando(const QString& comando)
 {
     const QString c = comando.toUpper();
     if (c == QLatin1String("GRABAR")) {
-        const long fechados = GrabarEntregas();
+        const GrabacionEntregas::Resultado r = GrabarEntregas();
         if (!ErrorGrabacion) {
             Inicializa();
-            // The dispatcher sees that the ticks were taken, and how many.
-            const QString aviso = fechados == 1 ? QStringLiteral("1 comprobante registrado como entregado")
-                                                : QStringLiteral("%1 comprobantes registrados como entregados").arg(fechados);
-            Prompts::MsgBox(aviso, Vb::OKOnly + Vb::Information, QStringLiteral("Aviso al Operador"));
+            // The dispatcher sees that the ticks were taken, how many were recorded and
+            // how many had been delivered meanwhile.
+            Prompts::MsgBox(GrabacionEntregas::Aviso(r), Vb::OKOnly + Vb::Information,
+                            QStringLiteral("Aviso al Operador"));
         }
     } else if (c == QLatin1String("PLANILLA")) {
         Planilla::MostrarPlanilla(TablaActiva, DB_Dll::instance().gConnString, QStringLiteral("Repartos"));
@@ -43,7 +43,7 @@ void FrmQUVA::UtilBrix1_Comando(const QString& comando)
     // NUEVO, BORRAR and any other word do nothing in this window.
 }
 
-long FrmQUVA::GrabarEntregas()
+GrabacionEntregas::Resultado FrmQUVA::GrabarEntregas()
 {
     const QAbstractItemModel* filas = ListView1->model();
     Ocupado ocupado(QStringLiteral("Registrando las entregas..."));
@@ -56,8 +56,7 @@ long FrmQUVA::GrabarEntregas()
         ocupado.avanzar(c.tc, c.idComprobante);
         return c;
     };
-    const GrabacionEntregas::Resultado r
-        = GrabacionEntregas::GrabarEntregas(filas->rowCount(), tildado, [&](const AppError& e) {
+    return GrabacionEntregas::GrabarEntregas(filas->rowCount(), tildado, [&](const AppError& e) {
               ocupado.interrumpir();
               Utiles::Restablecer(0, QString());
               ErrorGrabacion = true;
@@ -65,7 +64,6 @@ long FrmQUVA::GrabarEntregas()
                   ? complementos.tratarErrorGrabacion(e, QString())
                   : DB_Dll::instance().TratamientoErrores(e, -1, QStringLiteral("Actualizar Datos"));
           });
-    return r.fechados;
 }
 
 void FrmQUVA::ConsultarCampo()

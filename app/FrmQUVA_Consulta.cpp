@@ -18,6 +18,7 @@
 #include "Utiles.h"
 #include <QButtonGroup>
 #include <QDate>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -175,7 +176,13 @@ void FrmQUVA::ListView1_Espacio()
 // batches while the run lasts, and the totals to their labels.
 class DestinoVentana : public DestinoConsulta {
 public:
-    explicit DestinoVentana(FrmQUVA& ventana) : w(ventana) { w.m_acumularFilas = true; }
+    // soloPendientes: the pending list and the totals are filled again, the delivered
+    // list keeps what it shows.
+    explicit DestinoVentana(FrmQUVA& ventana, bool soloPendientes = false)
+        : w(ventana), m_soloPendientes(soloPendientes)
+    {
+        w.m_acumularFilas = true;
+    }
     ~DestinoVentana() override
     {
         w.m_acumularFilas = false;
@@ -186,10 +193,15 @@ public:
     void vaciar() override
     {
         w.Encolumnar(w.ListView1);
-        w.Encolumnar(w.ListView2);
+        if (!m_soloPendientes)
+            w.Encolumnar(w.ListView2);
     }
     void pendiente(const FilaComprobante& fila) override { w.agregarFila(w.ListView1, fila.clave, fila.celdas, true); }
-    void entregado(const FilaComprobante& fila) override { w.agregarFila(w.ListView2, fila.clave, fila.celdas, false); }
+    void entregado(const FilaComprobante& fila) override
+    {
+        if (!m_soloPendientes)
+            w.agregarFila(w.ListView2, fila.clave, fila.celdas, false);
+    }
     void mostrarHastaAhora() override
     {
         w.volcarFilas(w.ListView1);
@@ -211,6 +223,7 @@ public:
 
 private:
     FrmQUVA& w;
+    bool m_soloPendientes;
 };
 
 void FrmQUVA::CargarClientes()
@@ -230,6 +243,34 @@ void FrmQUVA::CargarClientes()
         escritor = complementos.escritorIntercambio(*this);
     }
     ConsultaComprobantes consulta(FiltrosConsulta(), TablaActiva, destino, escritor.get());
-    consulta.leerFiltros = [this] { return LeerFiltros(); };
+    consulta.leerFiltros = [this] {
+        const FiltrosConsulta f = LeerFiltros();
+        // Generating lists nothing: the lists keep the query they show.
+        if (!Generando)
+            m_filtrosMostrados = f;
+        return f;
+    };
     consulta.ejecutar();
+}
+
+void FrmQUVA::ActualizarPendientes()
+{
+    if (!m_filtrosMostrados || modelo(ListView1)->filas() == 0)
+        return;
+    // The ticks stay on the vouchers that are still pending.
+    QSet<QString> tildados;
+    for (int i = 0; i < modelo(ListView1)->filas(); ++i) {
+        if (modelo(ListView1)->fila(i).tilde == FilaLista::Tilde::Con)
+            tildados.insert(modelo(ListView1)->fila(i).clave());
+    }
+    {
+        DestinoVentana destino(*this, true);
+        ConsultaComprobantes(*m_filtrosMostrados, TablaActiva, destino).ejecutar();
+    }
+    ModeloLista* m = modelo(ListView1);
+    for (int i = 0; i < m->rowCount() && !tildados.isEmpty(); ++i) {
+        const QModelIndex tilde = m->index(i, 0);
+        if (tildados.contains(tilde.data(Qt::UserRole).toString()))
+            m->setData(tilde, Qt::Checked, Qt::CheckStateRole);
+    }
 }

@@ -199,6 +199,8 @@ QWidget* FrmQUVA::crearSolapas()
     MSFlexGrid1->verticalHeader()->setVisible(false);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the next control; the arrows move inside it.
+    MSFlexGrid1->setTabKeyNavigation(false);
     MSFlexGrid1->horizontalHeader()->setStretchLastSection(false);
     // Rows as high as a line of text: the tab shows as many sellers as it can.
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 6);

@@ -1,6 +1,8 @@
 // The pending deliveries report: the window's filters as the report takes them.
 #include "Controles.h"
+#include "FiltrosConsulta.h"
 #include "FrmQUVA.h"
+#include "Prompts.h"
 #include "ReportePendientes.h"
 #include <QLineEdit>
 
@@ -17,6 +19,14 @@ void FrmQUVA::Imprimir()
     e.tabla = TablaActiva;
     e.fechaDesde = texto("Fecha_Desde");
     e.fechaHasta = texto("Fecha_Hasta");
+    // A date that is none would select the wrong vouchers without a word, as in the query.
+    FiltrosConsulta fechas;
+    fechas.fechaDesde = e.fechaDesde;
+    fechas.fechaHasta = e.fechaHasta;
+    if (const QString error = fechas.errorFechas(); !error.isEmpty()) {
+        Prompts::MsgBox(error, Vb::OKOnly + Vb::Exclamation, QStringLiteral("Atención"));
+        return;
+    }
     e.vendedorDesde = texto("VENDEDOR_DESDE");
     e.vendedorHasta = texto("VENDEDOR_HASTA");
     e.tipos = FComprobantes(true);

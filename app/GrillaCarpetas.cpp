@@ -1,6 +1,7 @@
 #include "GrillaCarpetas.h"
 #include "Controles.h"
 #include "DialogoArchivo.h"
+#include "EstadoCarpeta.h"
 #include "EventoProtegido.h"
 #include "FrmQUVA.h"
 #include "IntercambioArchivos.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -84,6 +87,16 @@ GrillaCarpetas::GrillaCarpetas(FrmQUVA& ventana) : QObject(&ventana), w(ventana)
     for (QScrollBar* barra : {grilla->verticalScrollBar(), grilla->horizontalScrollBar()})
         connect(barra, &QScrollBar::valueChanged, this, [this] { MSFlexGrid1_Scroll(); });
     connect(w.CmdBuscar2, &QPushButton::clicked, this, [this] { CmdBuscar2_Click(); });
+    // A folder made usable meanwhile loses its mark when the folders are shown again.
+    connect(w.SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+        if (w.SSTab1->currentWidget() && w.SSTab1->currentWidget()->isAncestorOf(w.MSFlexGrid1))
+            EventoProtegido::ejecutar(QStringLiteral("MSFlexGrid1_Marcar"), [this] { marcarCarpetas(); });
+    });
+    connect(&w, &FrmQUVA::grillaLlena, this, [this] {
+        EventoProtegido::ejecutar(QStringLiteral("MSFlexGrid1_Marcar"), [this] { marcarCarpetas(); });
+    });
+    // Closing the window ends an open edit as leaving the cell would.
+    w.installEventFilter(this);
 }
 
 GrillaCarpetas::~GrillaCarpetas() = default;
@@ -97,6 +110,9 @@ void GrillaCarpetas::MsflexGridEdt(QTableWidget* MsFlexGrid, QLineEdit* Edt, int
 {
     const int fila = MsFlexGrid->currentRow();
     const int columna = MsFlexGrid->currentColumn();
+    m_filaEditada = fila;
+    m_columnaEditada = columna;
+    m_guardada = textoCelda(MsFlexGrid, fila, columna);
     if (KeyAscii >= 0 && KeyAscii <= 32) {
         Edt->setText(textoCelda(MsFlexGrid, fila, columna));
         Edt->setCursorPosition(Edt->text().size());
@@ -131,6 +147,7 @@ void GrillaCarpetas::EditKeyCode(QTableWidget* MsFlexGrid, QLineEdit* Edt, int& 
             return;
         break;
     case Qt::Key_Escape:
+        // The cell keeps the stored folder and nothing is stored: the edit is dropped.
         if (!paso([&] { Edt->hide(); }) || !paso([&] { MsFlexGrid->setFocus(); }))
             return;
         break;
@@ -183,18 +200,71 @@ void GrillaCarpetas::MSFlexGrid1_DblClick()
 
 void GrillaCarpetas::MSFlexGrid1_LeaveCell(int fila, int columna)
 {
-    if (!w.TxtEdit->isVisible() || fila < 0 || columna < 0)
+    if (fila < 0 || columna < 0)
         return;
-    ponerTexto(w.MSFlexGrid1, fila, columna, w.TxtEdit->text());
-    w.TxtEdit->hide();
+    terminarEdicion();
 }
 
 void GrillaCarpetas::MSFlexGrid1_GotFocus()
 {
-    if (!w.TxtEdit->isVisible())
+    terminarEdicion();
+}
+
+void GrillaCarpetas::terminarEdicion()
+{
+    if (!w.TxtEdit->isVisible() || m_filaEditada < 0 || m_filaEditada >= w.MSFlexGrid1->rowCount())
         return;
-    ponerTexto(w.MSFlexGrid1, w.MSFlexGrid1->currentRow(), w.MSFlexGrid1->currentColumn(), w.TxtEdit->text());
+    // Hidden first: the question below takes the focus, which must not end the edit twice.
+    const QString texto = w.TxtEdit->text();
     w.TxtEdit->hide();
+    ponerTexto(w.MSFlexGrid1, m_filaEditada, m_columnaEditada, texto);
+    if (m_columnaEditada == ColumnaCarpeta)
+        guardarCarpeta(m_filaEditada, texto, m_guardada);
+}
+
+void GrillaCarpetas::guardarCarpeta(int fila, const QString& carpeta, const QString& anterior)
+{
+    if (carpeta == anterior) {
+        marcar(fila);
+        return;
+    }
+    const QString problema = carpeta.trimmed().isEmpty() ? QString() : EstadoCarpeta::Problema(carpeta);
+    if (!problema.isEmpty()) {
+        const QString pregunta = problema + QStringLiteral(": la Palm del vendedor ") + vendedor(fila).trimmed()
+            + QStringLiteral(" no recibirá ni devolverá archivos por ella.\n¿Guardarla de todos modos?");
+        if (Prompts::MsgBox(pregunta, Vb::YesNo + Vb::Exclamation + Vb::DefaultButton2, QStringLiteral("Atención"))
+            != Vb::Yes) {
+            ponerTexto(w.MSFlexGrid1, fila, ColumnaCarpeta, anterior);
+            marcar(fila);
+            return;
+        }
+    }
+    IntercambioArchivos::GuardarCarpeta(vendedor(fila), carpeta);
+    marcar(fila);
+}
+
+void GrillaCarpetas::marcarCarpetas()
+{
+    for (int fila = 0; fila < w.MSFlexGrid1->rowCount(); ++fila)
+        marcar(fila);
+}
+
+void GrillaCarpetas::marcar(int fila)
+{
+    QTableWidgetItem* celda = w.MSFlexGrid1->item(fila, ColumnaCarpeta);
+    if (!celda)
+        return;
+    const QString carpeta = celda->text().trimmed();
+    const QString problema = carpeta.isEmpty() ? QString() : EstadoCarpeta::Problema(carpeta);
+    if (problema.isEmpty()) {
+        celda->setData(Qt::DecorationRole, QVariant());
+        celda->setData(Qt::ForegroundRole, QVariant());
+        celda->setToolTip(QString());
+        return;
+    }
+    celda->setIcon(w.MSFlexGrid1->style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    celda->setForeground(QColor(160, 0, 0));
+    celda->setToolTip(problema + QStringLiteral(": la Palm de este vendedor no recibirá ni devolverá archivos."));
 }
 
 void GrillaCarpetas::MSFlexGrid1_RowColChange()
@@ -234,10 +304,9 @@ void GrillaCarpetas::MSFlexGrid1_Scroll()
 
 int GrillaCarpetas::TxtEdit_KeyPress(int KeyAscii)
 {
-    const int tecla = Controles::FiltrarTecla(w.TxtEdit, KeyAscii);
-    // The text as it stands before this key: the key that ends the edit stores it whole.
-    IntercambioArchivos::GuardarCarpeta(vendedor(w.MSFlexGrid1->currentRow()), w.TxtEdit->text());
-    return tecla;
+    // Nothing is stored while typing: the edit is stored when it ends, and Escape must
+    // leave the stored folder as it was.
+    return Controles::FiltrarTecla(w.TxtEdit, KeyAscii);
 }
 
 void GrillaCarpetas::CmdBuscar2_Click()
@@ -246,6 +315,15 @@ void GrillaCarpetas::CmdBuscar2_Click()
     try {
         if (!m_dialogo)
             m_dialogo = std::make_unique<DialogoArchivo>(&w);
+        QTableWidget* grilla = w.MSFlexGrid1;
+        const QList<QTableWidgetSelectionRange> rangos = grilla->selectedRanges();
+        const int fila = rangos.isEmpty() ? grilla->currentRow() : rangos.last().bottomRow();
+        if (fila < 0)
+            return;
+        // An edit still open is ended first: the dialog starts from what the seller has.
+        terminarEdicion();
+        const QString anterior = textoCelda(grilla, fila, ColumnaCarpeta);
+        m_dialogo->CarpetaInicial(anterior);
         m_dialogo->FiltroArchivos(QStringLiteral("*.*"));
         m_dialogo->TituloDialogo(QStringLiteral("Buscar Archivos"));
         m_dialogo->OpcionDialogo(1);
@@ -254,22 +332,20 @@ void GrillaCarpetas::CmdBuscar2_Click()
         const QString ruta = m_dialogo->ArchivoElegido();
         if (ruta.isEmpty())
             return;
-        QTableWidget* grilla = w.MSFlexGrid1;
-        const QList<QTableWidgetSelectionRange> rangos = grilla->selectedRanges();
-        const int fila = rangos.isEmpty() ? grilla->currentRow() : rangos.last().bottomRow();
-        if (fila < 0)
-            return;
-        // An edit still open on the grid would later be copied over the chosen folder.
-        w.TxtEdit->hide();
         ponerTexto(grilla, fila, ColumnaCarpeta, ruta);
         // The folder shown must also be the one the exchange uses and the next start shows.
-        IntercambioArchivos::GuardarCarpeta(vendedor(fila), ruta);
+        guardarCarpeta(fila, ruta, anterior);
     } catch (...) {
     }
 }
 
 bool GrillaCarpetas::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == &w) {
+        if (evento->type() == QEvent::Close)
+            EventoProtegido::ejecutar(QStringLiteral("TxtEdit_LostFocus"), [this] { terminarEdicion(); });
+        return false;
+    }
     if (objeto == w.MSFlexGrid1)
         return teclaEnGrilla(evento);
     if (objeto == w.TxtEdit)
@@ -295,6 +371,14 @@ bool GrillaCarpetas::teclaEnGrilla(QEvent* evento)
 
 bool GrillaCarpetas::teclaEnEditor(QEvent* evento)
 {
+    if (evento->type() == QEvent::FocusOut) {
+        // Tab or a click elsewhere ends the edit as Enter does; another window coming to
+        // the front (a message, another program) leaves it open.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+            EventoProtegido::ejecutar(QStringLiteral("TxtEdit_LostFocus"), [this] { terminarEdicion(); });
+        return false;
+    }
     if (evento->type() != QEvent::KeyPress)
         return false;
     auto* tecla = static_cast<QKeyEvent*>(evento);

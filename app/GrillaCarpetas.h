@@ -1,9 +1,12 @@
 #pragma once
 // The editing of the sellers' exchange folders in the grid of the "Configuración" tab:
-// the in-place editor TxtEdit opens on a folder cell at a key press or double click,
-// Enter and the arrows take the text into the cell, Escape drops it; every key typed
-// in the editor stores the folder as it stood in the settings table, and the browse
-// button ".." puts a chosen folder into the cell and stores it.
+// the in-place editor TxtEdit opens on a folder cell at a key press or double click.
+// Enter, the arrows, Tab or a click elsewhere end the edit: the text goes into the cell
+// and is stored in the settings table. Escape drops the edit: the cell keeps the stored
+// folder and nothing is stored. The browse button ".." opens in the seller's folder and
+// puts the chosen one into the cell and stores it. A folder that does not exist or takes
+// no files is stored only when the dispatcher insists, and its cell is marked until the
+// folder is usable.
 // Key codes: KeyAscii is a character code; KeyCode a Qt::Key value.
 #include <QObject>
 #include <memory>
@@ -39,6 +42,9 @@ public:
 
     // The seller code of a grid row (column 2).
     QString vendedor(int fila) const;
+    // Marks every folder cell whose folder cannot serve the handheld (a warning icon,
+    // dark red text and the reason as its tip); clears the mark of the others.
+    void marcarCarpetas();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -46,7 +52,16 @@ protected:
 private:
     bool teclaEnGrilla(QEvent* evento);
     bool teclaEnEditor(QEvent* evento);
+    // Ends an open edit: the editor's text into its cell, then stored.
+    void terminarEdicion();
+    // Stores a row's folder (the cell already shows it). A folder that cannot serve is
+    // stored only when the dispatcher says so; otherwise the cell goes back to anterior.
+    void guardarCarpeta(int fila, const QString& carpeta, const QString& anterior);
+    void marcar(int fila);
 
     FrmQUVA& w;
     std::unique_ptr<DialogoArchivo> m_dialogo;  // created on first use
+    int m_filaEditada = -1;     // the cell the editor is open on
+    int m_columnaEditada = -1;
+    QString m_guardada;         // that cell's text when the edit began: the stored folder
 };

@@ -6,6 +6,10 @@
 #include <QTreeView>
 
 namespace NovedadesVentana {
+namespace {
+Novedades::Resumen Importar(FrmQUVA& ventana);
+}  // namespace
+
 QStringList Vendedores(const FrmQUVA& ventana)
 {
     QStringList vendedores;
@@ -18,6 +22,15 @@ QStringList Vendedores(const FrmQUVA& ventana)
 }
 
 Novedades::Resumen CargarNovedades(FrmQUVA& ventana)
+{
+    const Novedades::Resumen resumen = Importar(ventana);
+    // The vouchers just dated must not go on looking pending in the list of the query shown.
+    ventana.ActualizarPendientes();
+    return resumen;
+}
+
+namespace {
+Novedades::Resumen Importar(FrmQUVA& ventana)
 {
     // The import offers no cancel: the user sees that it works, and on which voucher.
     Ocupado ocupado(QStringLiteral("Obteniendo la información de las Palm..."));
@@ -34,4 +47,5 @@ Novedades::Resumen CargarNovedades(FrmQUVA& ventana)
     };
     return novedades.CargarNovedades(Vendedores(ventana));
 }
+}  // namespace
 }  // namespace NovedadesVentana

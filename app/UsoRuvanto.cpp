@@ -33,7 +33,9 @@ QString texto()
         "  ruvanto --help | -h                            esta ayuda\n"
         "\n"
         "Filtros: --fecha-desde D --fecha-hasta D --vendedor-desde V --vendedor-hasta V\n"
-        "         --cliente-desde C --cliente-hasta C --tipos FA,RE --orden 0..3 (fechas dd/mm/aaaa)\n"
+        "         --cliente-desde C --cliente-hasta C --tipos FA,RE --orden 0..3\n"
+        "         fechas día/mes/año: 01/03/2004, 1/3/04, 1-3-2004 o 1.3.2004 (años de dos cifras:\n"
+        "         00 a 29 son 2000 a 2029, 30 a 99 son 1930 a 1999)\n"
         "@-parámetros: \"@Server=SERVIDOR;\" (un \"#\" delante indica Oracle) \"@DbName=BASE;\"\n"
         "              \"@Usuario=USUARIO;\" \"@Password=CLAVE;\"; sin servidor la ventana pide los datos\n"
         "Los comandos no abren ventanas: los avisos van a la salida de errores, los errores responden\n"
@@ -49,8 +51,16 @@ std::optional<int> atender(const QStringList& palabras, QTextStream& out, QTextS
         return 0;
     }
     // The batch commands read their own options.
-    if (ComandosLote::esComando(palabras.value(0)))
+    const QString primera = palabras.value(0);
+    if (ComandosLote::esComando(primera))
         return std::nullopt;
+    // A mistyped command would otherwise open the window with no parameters.
+    if (!primera.isEmpty() && !primera.startsWith(QLatin1Char('@')) && !primera.startsWith(QLatin1Char('-'))
+        && primera != QLatin1String("demo") && primera != QLatin1String("simular-palm")) {
+        err << "ruvanto: comando desconocido " << primera << "\n\n" << texto();
+        err.flush();
+        return 2;
+    }
     for (const QString& palabra : palabras) {
         if (palabra.startsWith(QLatin1Char('-'))) {
             err << "ruvanto: opción desconocida " << palabra << "\n\n" << texto();

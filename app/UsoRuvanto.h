@@ -13,6 +13,7 @@ QString texto();
 // palabras: the words after the program's name, not those of the demo commands, which
 // answer for their own options. "--help" or "-h" among them prints the usage to out: 0.
 // A word starting with "-" where the window takes only @-parameters prints the usage to
-// err: 2. Otherwise nullopt: the program goes on.
+// err: 2; so does a first word that is neither a command nor an @-parameter ("comando
+// desconocido"). Otherwise nullopt: the program goes on.
 std::optional<int> atender(const QStringList& palabras, QTextStream& out, QTextStream& err);
 }  // namespace UsoRuvanto

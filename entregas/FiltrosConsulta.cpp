@@ -17,8 +17,8 @@ QString literal(const QString& valor)
 
 QString FiltrosConsulta::errorFechas() const
 {
-    // The statements compare dates as the text typed: a date that does not exist
-    // would select nothing, or the wrong vouchers, without a word.
+    // A text that is no date would reach the statement as typed and be compared as
+    // text: nothing, or the wrong vouchers, would be selected without a word.
     const std::pair<QString, const QString*> fechas[] = {{QStringLiteral("Fecha Desde"), &fechaDesde},
                                                           {QStringLiteral("Fecha Hasta"), &fechaHasta}};
     for (const auto& [campo, valor] : fechas) {
@@ -29,6 +29,15 @@ QString FiltrosConsulta::errorFechas() const
     return QString();
 }
 
+QString FiltrosConsulta::fechaSentencia(const QString& texto)
+{
+    const QDateTime fecha = VbText::parseDate(texto);
+    if (!fecha.isValid())
+        return texto;
+    return fecha.time() == QTime(0, 0) ? fecha.toString(QStringLiteral("dd/MM/yyyy"))
+                                       : fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
 QString FiltrosConsulta::condicion() const
 {
     QString w;
@@ -37,9 +46,9 @@ QString FiltrosConsulta::condicion() const
     if (!clienteHasta.isEmpty())
         agregar(w, QStringLiteral(" CUENTA <=  ") + literal(clienteHasta) + QLatin1Char(' '));
     if (!fechaDesde.isEmpty())
-        agregar(w, QStringLiteral(" FECHA >=  ") + literal(fechaDesde) + QLatin1Char(' '));
+        agregar(w, QStringLiteral(" FECHA >=  ") + literal(fechaSentencia(fechaDesde)) + QLatin1Char(' '));
     if (!fechaHasta.isEmpty())
-        agregar(w, QStringLiteral(" FECHA <=  ") + literal(fechaHasta) + QLatin1Char(' '));
+        agregar(w, QStringLiteral(" FECHA <=  ") + literal(fechaSentencia(fechaHasta)) + QLatin1Char(' '));
     if (!vendedorDesde.trimmed().isEmpty())
         agregar(w, QStringLiteral(" IDVENDEDOR >=  ") + literal(vendedorDesde) + QLatin1Char(' '));
     if (!vendedorHasta.trimmed().isEmpty())

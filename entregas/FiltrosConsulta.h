@@ -8,7 +8,7 @@
 struct FiltrosConsulta {
     QString clienteDesde;   // trimmed
     QString clienteHasta;   // trimmed
-    QString fechaDesde;     // trimmed, day first as typed
+    QString fechaDesde;     // trimmed, day first as typed (converted where a statement takes it)
     QString fechaHasta;     // trimmed
     QString vendedorDesde;  // the four-character form of the seller code, or empty
     QString vendedorHasta;
@@ -18,6 +18,11 @@ struct FiltrosConsulta {
     // A message naming the first date filter that holds no valid date (day first);
     // empty when both are valid dates or empty.
     QString errorFechas() const;
+    // A date filter as the statements carry it: every form the date check accepts
+    // (d/m/yy, d-m-yyyy, d.m.yyyy, yyyy-mm-dd, with or without a time; two-digit years
+    // 00-29 are 20xx, 30-99 19xx) written dd/mm/yyyy[ hh:mm:ss], which the database
+    // layer reads as a date on every engine. Any other text comes back unchanged.
+    static QString fechaSentencia(const QString& texto);
 
     // The WHERE part (with its leading " WHERE "), or empty when no filter is set.
     QString condicion() const;

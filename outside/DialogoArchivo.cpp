@@ -3,6 +3,7 @@
 #include "Prompts.h"
 #include "Utiles.h"
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -52,6 +53,13 @@ std::optional<QString> DialogoArchivo::preguntar(bool guardar) const
     dialog.setObjectName(QStringLiteral("DialogoArchivo"));
     // Qt's own dialog: the native one could raise boxes that bypass the prompts.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!m_inicial.trimmed().isEmpty()) {
+        QString carpeta = QDir::cleanPath(QDir::fromNativeSeparators(m_inicial.trimmed()));
+        while (!QFileInfo(carpeta).isDir() && QFileInfo(carpeta).path() != carpeta)
+            carpeta = QFileInfo(carpeta).path();
+        if (QFileInfo(carpeta).isDir())
+            dialog.setDirectory(carpeta);
+    }
     if (m_option == OpcionCarpeta && !guardar) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);

@@ -18,6 +18,8 @@ public:
     void TituloDialogo(const QString& title) { m_title = title; }
     void OpcionDialogo(int option) { m_option = option; }
     void IndicadorDialogo(bool flag) { m_flag = flag; }
+    // Where the dialog opens: this folder, or the nearest one above it that exists.
+    void CarpetaInicial(const QString& carpeta) { m_inicial = carpeta; }
     void MostrarAbrir();
     // A file name to write; an existing file is replaced only when the user confirms.
     void MostrarGuardar();
@@ -31,7 +33,7 @@ private:
     QString filtroQt() const;
 
     QWidget* m_parent;
-    QString m_filter, m_title, m_chosen;
+    QString m_filter, m_title, m_chosen, m_inicial;
     int m_option = 0;
     bool m_flag = false;
 };

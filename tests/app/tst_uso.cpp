@@ -1,5 +1,6 @@
 // "ruvanto --help" and a wrong option, run as a process with no display at all: the
-// usage names the window and every batch command, and a wrong option is bad usage.
+// usage names the window and every batch command, and a wrong option or a mistyped
+// command is bad usage (never the window, which would need a display).
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,18 +23,27 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("estado");
         QTest::addColumn<bool>("enErrores");  // the usage goes to stderr
-        QTest::newRow("--help") << QStringList{"--help"} << 0 << false;
-        QTest::newRow("-h") << QStringList{"-h"} << 0 << false;
-        QTest::newRow("--help after a command") << QStringList{"consultar", "--help"} << 0 << false;
-        QTest::newRow("--help among @-parameters") << QStringList{"@Server=sqlite;", "-h"} << 0 << false;
-        QTest::newRow("unknown option") << QStringList{"--ventana"} << 2 << true;
-        QTest::newRow("unknown option after @-parameters") << QStringList{"@Server=sqlite;", "-x"} << 2 << true;
+        QTest::addColumn<QString>("inicio");   // how the output starts
+        const QString uso = QStringLiteral("Uso:");
+        const QString opcion = QStringLiteral("ruvanto: opción desconocida ");
+        const QString comando = QStringLiteral("ruvanto: comando desconocido ");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << false << uso;
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << false << uso;
+        QTest::newRow("--help after a command") << QStringList{"consultar", "--help"} << 0 << false << uso;
+        QTest::newRow("--help among @-parameters") << QStringList{"@Server=sqlite;", "-h"} << 0 << false << uso;
+        QTest::newRow("unknown option") << QStringList{"--ventana"} << 2 << true << opcion + "--ventana";
+        QTest::newRow("unknown option after @-parameters")
+            << QStringList{"@Server=sqlite;", "-x"} << 2 << true << opcion + "-x";
+        QTest::newRow("mistyped command") << QStringList{"consultr", "@Server=sqlite;", "@DbName=x.db;"} << 2 << true
+                                          << comando + "consultr\n";
+        QTest::newRow("mistyped command alone") << QStringList{"entrega"} << 2 << true << comando + "entrega\n";
     }
     void uso()
     {
         QFETCH(QStringList, args);
         QFETCH(int, estado);
         QFETCH(bool, enErrores);
+        QFETCH(QString, inicio);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -47,9 +57,7 @@ private slots:
         QCOMPARE(p.exitCode(), estado);
         const QString uso = enErrores ? errores : salida;
         QVERIFY2((enErrores ? salida : errores).isEmpty(), qPrintable(salida + errores));
-        QVERIFY2(uso.startsWith(enErrores ? QStringLiteral("ruvanto: opción desconocida ") + args.last()
-                                          : QStringLiteral("Uso:")),
-                 qPrintable(uso));
+        QVERIFY2(uso.startsWith(inicio), qPrintable(uso));
         const char* const lineas[] = {
             "ruvanto [@-parámetros]", "ruvanto consultar [filtros] [--formato texto|csv|json] [--resumen]",
             "ruvanto generar", "ruvanto importar", "ruvanto entregar TC NUMERO", "ruvanto carpeta VENDEDOR RUTA",

@@ -405,11 +405,12 @@ void TestVentana::grabarEntregas_data()
     QTest::newRow("no row ticked") << QStringList{} << QStringList{};
     QTest::newRow("two rows ticked, in list order")
         << QStringList{"0001-00000002", "0001-00000001"}
-        << QStringList{base + "FA' and idcomprobante = '0001-00000001'",
-                       base + "RE' and idcomprobante = '0001-00000002'"};
+        << QStringList{base + "FA' and idcomprobante = '0001-00000001' and fechaentrega is null",
+                       base + "RE' and idcomprobante = '0001-00000002' and fechaentrega is null"};
     // The key goes inside its literal: exactly that voucher is dated.
     QTest::newRow("a voucher number with an apostrophe")
-        << QStringList{"0001-0000'008"} << QStringList{base + "FA' and idcomprobante = '0001-0000''008'"};
+        << QStringList{"0001-0000'008"}
+        << QStringList{base + "FA' and idcomprobante = '0001-0000''008' and fechaentrega is null"};
 }
 
 void TestVentana::grabarEntregas()
@@ -521,7 +522,10 @@ void TestVentana::grabarConFalla()
     prompts.answers({Vb::OK});
     t.w().UtilBrix1_Comando(QStringLiteral("GRABAR"));
     QCOMPARE(VentanaDePrueba::cuenta(lista), 0);
-    QCOMPARE(prompts.lastText(), avisoGrabados(3));
+    // All three were dated by the GRABAR before: left as they were, and counted so.
+    QCOMPARE(prompts.lastText(), avisoGrabados(0)
+                                     + QStringLiteral("\n3 comprobantes tildados ya estaban entregados: se dejaron "
+                                                      "como estaban"));
     Prompts::resetErrorShown();
 }
 
