@@ -99,7 +99,14 @@ void IntercambioEscritor::escribir(Recordset& row, const QString& vendedor, long
     };
     for (int paso = desde; paso < static_cast<int>(pasos.size()); ++paso) {
         m_reanudar = Reanudacion{tc, id, nombreDetalle, paso};
-        pasos[paso]();
+        try {
+            pasos[paso]();
+        } catch (const AppError& e) {
+            // Said again if the folder ends up not put in place.
+            if (m_actual)
+                m_actual->ultimoError = e.description;
+            throw;
+        }
     }
     m_reanudar.reset();
     // A failure given up while this voucher was read or written (its packages, its key,
@@ -317,9 +324,15 @@ void IntercambioEscritor::cerrar()
 void IntercambioEscritor::abandonar()
 {
     m_reanudar.reset();
-    if (m_actual && m_actual->problema.isEmpty())
-        soltarCarpeta(m_actual->noColocar.isEmpty() ? QStringLiteral("la generación terminó antes de completar la carpeta")
-                                                    : m_actual->noColocar);
+    if (m_actual && m_actual->problema.isEmpty()) {
+        QString motivo = m_actual->noColocar;
+        if (motivo.isEmpty()) {
+            motivo = QStringLiteral("la generación terminó antes de completar la carpeta");
+            if (!m_actual->ultimoError.isEmpty())
+                motivo += QStringLiteral(" (") + m_actual->ultimoError + QLatin1Char(')');
+        }
+        soltarCarpeta(motivo);
+    }
     m_actual.reset();
 }
 

@@ -81,6 +81,7 @@ private:
         QString problema;         // not empty: the folder cannot be used
         QString noColocar;        // not empty: not complete, the old pair stays
         QStringList testigo;      // copies of its old pair
+        QString ultimoError;      // the last failure met while writing it
         qsizetype primerResultado = 0;
         bool testigoDetalle = false, testigoClientes = false;  // old file copied (or none)
         QSet<QByteArray> claves;  // type code and number of each new customers record
