@@ -21,11 +21,15 @@ using Comprobante::texto;
 namespace {
 const QString kPuente = QStringLiteral(".puente.nuevo");
 
-// The voucher of a customers or detail record: its type code and number, the first
-// 17 bytes of both.
-QByteArray claveRegistro(const QByteArray& registro)
+// The voucher of a detail record, and of a customers record: its type code and number,
+// side by side in both.
+QByteArray claveDetalle(const QByteArray& registro)
 {
-    return registro.left(4 + 13);
+    return registro.mid(DetallePalm::Tc.offset, DetallePalm::Tc.ancho + DetallePalm::IdComprobante.ancho);
+}
+QByteArray claveCliente(const QByteArray& registro)
+{
+    return registro.mid(ClientePalm::Tc.offset, ClientePalm::Tc.ancho + ClientePalm::IdComprobante.ancho);
 }
 
 // A key or number that must reach its field whole; its trailing blanks do not count.
@@ -70,6 +74,11 @@ void IntercambioEscritor::escribir(Recordset& row, const QString& vendedor, long
             pasarPorAlto();
         m_reanudar.reset();
     }
+    // A failure given up since the last voucher (its folder setting, its packages, the
+    // walk) makes even this voucher's folder uncertain: the folder being written may be
+    // the one it belongs to, so it does not go in place.
+    if (desde == 0 && Prompts::errorsGivenUp() != m_errores)
+        noColocar(QStringLiteral("hubo errores al leer el comprobante %1 %2").arg(tc.trimmed(), id.trimmed()));
     // Folders are told apart as the file system tells them: here "A/" and "a/" are two.
     const bool nuevaCarpeta = nombreDetalle != m_detalleAnterior;
 
@@ -88,7 +97,7 @@ void IntercambioEscritor::escribir(Recordset& row, const QString& vendedor, long
                 return;
             const QByteArray registro = RegistroCliente(row, bultos).bytes();
             m_clientes.agregar(registro);
-            m_actual->claves.insert(claveRegistro(registro));
+            m_actual->claves.insert(claveCliente(registro));
             ++(*m_resultados)[m_resultados->size() - 1].comprobantes;
         },
         [&] {
@@ -290,7 +299,7 @@ void IntercambioEscritor::prepararPuente()
     QList<QByteArray> otras;
     for (qsizetype k = 0; k + DetallePalm::Largo <= lineasViejas.size(); k += DetallePalm::Largo) {
         const QByteArray r = lineasViejas.mid(k, DetallePalm::Largo);
-        if (!m_actual->claves.contains(claveRegistro(r)))
+        if (!m_actual->claves.contains(claveDetalle(r)))
             otras.append(r);
     }
     if (otras.isEmpty())
@@ -311,6 +320,13 @@ void IntercambioEscritor::cerrar()
 {
     if (m_reanudar)
         pasarPorAlto();
+    // A driver may end a list of rows early without a word when the connection is lost
+    // while it is read, and only the last folder can be short of the rows that never
+    // came: before it goes in place the database must still answer, and its folder
+    // setting must still be the one written.
+    bool mismaCarpeta = true;
+    if (m_actual && m_actual->problema.isEmpty() && m_actual->noColocar.isEmpty())
+        mismaCarpeta = IntercambioArchivos::NombreArchivoDet(m_actual->etiqueta) == m_actual->detalle;
     // A failure given up after the last voucher was handed in (the walk over the
     // pending vouchers ended by it) may have left vouchers out.
     const int errores = Prompts::errorsGivenUp();
@@ -318,6 +334,8 @@ void IntercambioEscritor::cerrar()
         m_errores = errores;
         noColocar(QStringLiteral("hubo errores al leer los comprobantes pendientes"));
     }
+    if (!mismaCarpeta)
+        noColocar(QStringLiteral("su carpeta cambió durante la generación"));
     terminarCarpeta();
 }
 

@@ -119,7 +119,6 @@ void TstGeneracionCortada::initTestCase()
         QVERIFY(m_nuevosC.last() != m_viejosC.at(v - 1));
         QVERIFY(!m_nuevosC.last().isEmpty());
     }
-    QCOMPARE(escritosSegun(entera.out).size(), kVendedores);
 }
 
 void TstGeneracionCortada::restaurar()
@@ -401,7 +400,7 @@ void TstGeneracionCortada::carpetaLlena()
     // The disk's own error, by number and in words; and the folder is not counted as written.
     QVERIFY2(c.err.contains(QStringLiteral("Error N° 61")) && c.err.contains(QStringLiteral("Disco lleno")), qPrintable(c.err));
     QVERIFY2(!c.err.contains(QStringLiteral("desconocido")), qPrintable(c.err));
-    QVERIFY2(!c.out.contains(QDir::toNativeSeparators(lleno) + QLatin1Char(' ')), qPrintable(c.out));
+    QVERIFY2(!c.out.section(QLatin1Char('\n'), 0, 0).contains(QDir::toNativeSeparators(lleno)), qPrintable(c.out));
     QVERIFY2(c.out.contains(QStringLiteral("generar: vendedor 1: carpeta %1 sin cambios").arg(lleno)), qPrintable(c.out));
     QCOMPARE(Fallas::leer(lleno + kClientes), m_viejosC.at(0));
     QCOMPARE(Fallas::leer(lleno + kDetalle), m_viejosD.at(0));

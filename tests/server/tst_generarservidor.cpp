@@ -16,7 +16,7 @@
 namespace {
 const QString kDriver = QStringLiteral("PostgreSQL Unicode");
 constexpr int kVendedores = 3;
-constexpr int kPruebas = 6;  // of each stance
+constexpr int kPruebas = 10;  // of each stance
 const QStringList kFiltros = {QStringLiteral("--fecha-desde"), QStringLiteral("01/01/2000")};
 const QString kClientes = QStringLiteral("CLIENTES.TXT");
 const QString kDetalle = QStringLiteral("DETALLE.TXT");
@@ -192,7 +192,7 @@ void TstGenerarServidor::servidorSeDetiene()
         p.waitForFinished(espera);
         aMitad += p.state() != QProcess::NotRunning;
         QVERIFY(m_servidor.pausar());
-        const bool termino = p.waitForFinished(120000);
+        const bool termino = p.state() == QProcess::NotRunning || p.waitForFinished(120000);
         const QString donde = QStringLiteral("servidor detenido a los %1 ms: ").arg(espera);
         QStringList mal;
         if (!termino) {
@@ -202,6 +202,7 @@ void TstGenerarServidor::servidorSeDetiene()
         }
         const int estado = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
         if (estado != 0)
             ++cortadas;
         const QStringList dice = escritos(out);
@@ -211,10 +212,13 @@ void TstGenerarServidor::servidorSeDetiene()
             const QByteArray d = leer(carpeta(v) + kDetalle);
             const bool viejo = c == m_viejosC.at(v - 1) && d == m_viejosD.at(v - 1);
             const bool nuevo = c == m_nuevosC.at(v - 1) && d == m_nuevosD.at(v - 1);
-            if (!viejo && !nuevo)
-                mal << QStringLiteral("vdor%1: ni el par viejo ni el nuevo completo (%2 registros)")
+            if (!viejo && !nuevo) {
+                mal << QStringLiteral("vdor%1: ni el par viejo ni el nuevo completo (%2 registros), estado %3")
                            .arg(v)
-                           .arg(c.size() / ClientePalm::Largo);
+                           .arg(c.size() / ClientePalm::Largo)
+                           .arg(estado);
+                qInfo().noquote() << out << err;
+            }
             if (dice.contains(QString::number(v)) != nuevo)
                 mal << QStringLiteral("vdor%1: el resumen no dice lo que hay en la carpeta").arg(v);
             if (!nuevo && estado == 0)
