@@ -30,8 +30,14 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
         ComandosLote::cerrar();
         return 2;
     }
+    // Stored all the same: the folder may be made or mounted later; the generation skips
+    // the seller until it can be written.
+    const QString problema = IntercambioArchivos::ProblemaCarpeta(carpeta);
     if (!QDir(carpeta).exists())
         err << "ruvanto carpeta: la carpeta " << QDir::toNativeSeparators(carpeta) << " no existe todavía" << Qt::endl;
+    else if (!problema.isEmpty())
+        err << "ruvanto carpeta: " << problema << "; los archivos del vendedor " << vendedor
+            << " no se generarán hasta que se pueda escribir en ella" << Qt::endl;
     IntercambioArchivos::GuardarCarpeta(vendedor, carpeta);
     out << "carpeta: vendedor " << vendedor << " -> " << QDir::toNativeSeparators(carpeta) << '\n';
     out.flush();

@@ -1,22 +1,23 @@
 #include "ArchivoAparte.h"
 #include "AppError.h"
+#include "ErrNumEscritura.h"
+#include "DestinoArchivo.h"
 #include "EnDisco.h"
 #include <QDir>
 #include <QFileInfo>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
-#include <unistd.h>
 
 ArchivoAparte::~ArchivoAparte()
 {
     descartar();
 }
 
-QString ArchivoAparte::nombreAparte(const QString& final)
+QString ArchivoAparte::nombreAparte(const QString& final, const QString& sufijo)
 {
     const QFileInfo info(final);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".nuevo");
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + sufijo;
 }
 
 void ArchivoAparte::fallar(long numero, const QString& motivo) const
@@ -24,61 +25,95 @@ void ArchivoAparte::fallar(long numero, const QString& motivo) const
     throw AppError(numero, motivo, m_final);
 }
 
-void ArchivoAparte::abrir(const QString& final, int largo, bool conservar)
+void ArchivoAparte::fallarSistema(int error, const QString& fuente)
+{
+    const QString texto = qt_error_string(error);
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        throw AppError(ErrNum::DiskFull, QStringLiteral("Disco lleno: ") + texto, fuente);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        throw AppError(ErrNum::PermissionDenied, QStringLiteral("Permiso denegado: ") + texto, fuente);
+    case ENOENT:
+    case ENOTDIR:
+        throw AppError(ErrNum::PathNotFound, QStringLiteral("No se encontró la ruta de acceso: ") + texto, fuente);
+    default:
+        throw AppError(ErrNum::DeviceIO, QStringLiteral("Error de E/S en el dispositivo: ") + texto, fuente);
+    }
+}
+
+void ArchivoAparte::abrir(const QString& final, int largo, bool conservar, const QString& sufijo)
 {
     descartar();
     m_final = final;
     m_largo = largo;
-    const QFileInfo info(final);
-    if (final.isEmpty() || info.isDir() || (info.exists() && !info.isFile()))
-        fallar(ErrNum::PathFileAccess, QStringLiteral("Path/File access error"));
+    m_agregados = 0;
+    if (final.isEmpty())
+        fallar(ErrNum::PathFileAccess, QStringLiteral("Error de acceso a la ruta o el archivo: sin nombre"));
+    const QString rechazo = DestinoArchivo::rechazo(final);
+    if (!rechazo.isEmpty())
+        fallar(ErrNum::PathFileAccess, rechazo);
+    m_destino = DestinoArchivo::resolver(final);
+    const QFileInfo info(m_destino);
     if (!info.absoluteDir().exists())
-        fallar(ErrNum::PathNotFound, QStringLiteral("Path not found"));
-    m_archivo.setFileName(nombreAparte(final));
+        fallar(ErrNum::PathNotFound,
+               QStringLiteral("No se encontró la ruta de acceso: ") + QDir::toNativeSeparators(info.absolutePath()));
+    m_archivo.setFileName(nombreAparte(m_destino, sufijo));
     if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fallar(ErrNum::PermissionDenied, QStringLiteral("Permission denied: ") + m_archivo.errorString());
+        fallar(ErrNum::PermissionDenied, QStringLiteral("Permiso denegado: ") + m_archivo.errorString());
     if (conservar && info.isFile()) {
-        QFile viejo(final);
+        QFile viejo(m_destino);
         if (!viejo.open(QIODevice::ReadOnly))
-            fallar(ErrNum::PermissionDenied, QStringLiteral("Permission denied: ") + viejo.errorString());
+            fallar(ErrNum::PermissionDenied, QStringLiteral("Permiso denegado: ") + viejo.errorString());
         QByteArray contenido = viejo.readAll();
         // The next record goes where a record after the last would: the length in
         // records, rounded half to even.
         const qint64 registros = static_cast<qint64>(std::nearbyint(double(contenido.size()) / largo));
         contenido.resize(registros * largo, '\0');
         if (m_archivo.write(contenido) != contenido.size())
-            fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + m_archivo.errorString());
+            fallar(ErrNum::DeviceIO, QStringLiteral("Error de E/S en el dispositivo: ") + m_archivo.errorString());
     }
 }
 
 void ArchivoAparte::agregar(const QByteArray& registro)
 {
     if (!m_archivo.isOpen())
-        fallar(ErrNum::BadFileName, QStringLiteral("Bad file name or number"));
+        fallar(ErrNum::BadFileName, QStringLiteral("Nombre o número de archivo incorrecto"));
     QByteArray datos = registro.left(m_largo);
     datos.append(QByteArray(m_largo - datos.size(), ' '));
-    if (m_archivo.write(datos) != datos.size())
-        fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + m_archivo.errorString());
+    errno = 0;
+    if (m_archivo.write(datos) != datos.size()) {
+        const int error = errno;
+        if (error != 0)
+            fallarSistema(error, m_final);
+        fallar(ErrNum::DeviceIO, QStringLiteral("Error de E/S en el dispositivo: ") + m_archivo.errorString());
+    }
+    ++m_agregados;
 }
 
 void ArchivoAparte::asentar()
 {
     if (!m_archivo.isOpen())
         return;
+    // The buffer goes out by the system's own write, so that a full disk is told apart
+    // from any other failure by its error number.
+    errno = 0;
+    const bool vaciado = m_archivo.flush();
+    const int error = errno;
     QString motivo;
-    if (!m_archivo.flush() || !EnDisco::asentar(m_archivo.fileName(), motivo)) {
-        motivo = motivo.isEmpty() ? m_archivo.errorString() : motivo;
+    if (!vaciado) {
         descartar();
-        fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + motivo);
+        if (error != 0)
+            fallarSistema(error, m_final);
+        fallar(ErrNum::DeviceIO, QStringLiteral("Error de E/S en el dispositivo: ") + m_archivo.errorString());
     }
-}
-
-void ArchivoAparte::quitarFinal()
-{
-    if (!m_archivo.isOpen())
-        return;
-    if (::unlink(QFile::encodeName(m_final).constData()) != 0 && errno != ENOENT)
-        fallar(ErrNum::PermissionDenied, QStringLiteral("Permission denied: ") + qt_error_string(errno));
+    if (!EnDisco::asentar(m_archivo.fileName(), motivo)) {
+        const int errorSync = errno;
+        descartar();
+        fallarSistema(errorSync != 0 ? errorSync : EIO, m_final);
+    }
 }
 
 void ArchivoAparte::colocar()
@@ -86,16 +121,22 @@ void ArchivoAparte::colocar()
     if (!m_archivo.isOpen())
         return;
     asentar();
-    QString motivo;
+    // Checked again at the last moment: what took the name meanwhile is not replaced.
+    const QString rechazo = DestinoArchivo::rechazo(m_destino);
+    if (!rechazo.isEmpty()) {
+        descartar();
+        fallar(ErrNum::PathFileAccess, rechazo);
+    }
     m_archivo.close();
     // rename() replaces the final file in one step, which QFile::rename does not.
-    if (std::rename(QFile::encodeName(m_archivo.fileName()).constData(), QFile::encodeName(m_final).constData()) != 0) {
-        motivo = qt_error_string(errno);
+    if (std::rename(QFile::encodeName(m_archivo.fileName()).constData(), QFile::encodeName(m_destino).constData()) != 0) {
+        const int error = errno;
         QFile::remove(m_archivo.fileName());
-        fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + motivo);
+        fallarSistema(error, m_final);
     }
-    if (!EnDisco::asentar(QFileInfo(m_final).absolutePath(), motivo))
-        fallar(ErrNum::DeviceIO, QStringLiteral("Device I/O error: ") + motivo);
+    QString motivo;
+    if (!EnDisco::asentar(QFileInfo(m_destino).absolutePath(), motivo))
+        fallarSistema(errno != 0 ? errno : EIO, m_final);
 }
 
 void ArchivoAparte::descartar()

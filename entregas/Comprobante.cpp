@@ -94,6 +94,32 @@ FilaComprobante filaEntregada(Recordset& rs)
     return f;
 }
 
+QString numeroEnCampo(const QString& numero, int ancho)
+{
+    const QString texto = numero.trimmed();
+    if (texto.size() <= ancho)
+        return texto;
+    bool esNumero = false;
+    const double valor = QString(texto).replace(VbText::decimalSeparator(), QLatin1Char('.')).toDouble(&esNumero);
+    if (!esNumero || !std::isfinite(valor))
+        return QString();
+    // The most decimals that leave room for the whole part, the sign and the separator.
+    for (int decimales = ancho - 2; decimales >= 0; --decimales) {
+        QString r = QString::number(valor, 'f', decimales);
+        if (r.contains(QLatin1Char('.'))) {
+            while (r.endsWith(QLatin1Char('0')))
+                r.chop(1);
+            if (r.endsWith(QLatin1Char('.')))
+                r.chop(1);
+        }
+        if (r == QLatin1String("-0"))
+            r = QStringLiteral("0");
+        if (r.size() <= ancho)
+            return r.replace(QLatin1Char('.'), VbText::decimalSeparator());
+    }
+    return QString();
+}
+
 long TotalBultos(const QString& Tc, const QString& IdComprobante)
 {
     // The keys come from the vouchers other programs wrote: bound as values, so that any

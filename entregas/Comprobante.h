@@ -40,6 +40,12 @@ FilaComprobante fila(Recordset& rs, long bultos);
 // is passed over (a cell that cannot be read stays empty).
 FilaComprobante filaEntregada(Recordset& rs);
 
+// A number as it must go into a fixed field of ancho characters of an exchange file: as
+// it is when it fits; rounded to the decimals that fit when only they do not; empty when
+// even its whole part does not fit (or it is no number): cutting it would write another
+// number, so the caller refuses the voucher instead.
+QString numeroEnCampo(const QString& numero, int ancho);
+
 // Packages of one voucher: the sum of its lines' quantities, rounded to a whole number
 // (an exact half to the even one); 0 when it has no lines. A failure reaches the caller.
 long TotalBultos(const QString& Tc, const QString& IdComprobante);

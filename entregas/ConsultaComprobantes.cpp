@@ -21,7 +21,6 @@ struct ConsultaComprobantes::Corrida {
     Recordset rs;
     std::optional<TransaccionPasada> transaccion;
     bool terminada = false;
-    bool escritorCerrado = false;  // closed once, by the run or when it ends early
 
     explicit Corrida(ConsultaComprobantes& consulta)
         : c(consulta), pasos([](const AppError& e) {
@@ -31,14 +30,14 @@ struct ConsultaComprobantes::Corrida {
     {
     }
 
-    // However the run ends, the exchange file still open is closed and so is the
-    // progress display.
+    // However the run ends, exchange files not put in place are dropped (a run cut
+    // short installs no short pair) and the progress display is closed.
     ~Corrida()
     {
         Pasos omitir = Pasos::omitir();
         omitir([this] { c.m_destino.mostrarHastaAhora(); });
-        if (c.m_escritor && !escritorCerrado)
-            omitir([this] { c.m_escritor->cerrar(); });
+        if (c.m_escritor)
+            omitir([this] { c.m_escritor->abandonar(); });
         omitir([this] { rs.close(); });
         omitir([this] { transaccion.reset(); });
         omitir([] { Progreso::CerrarProgreso(); });
@@ -73,12 +72,8 @@ struct ConsultaComprobantes::Corrida {
         }
         if (!paso([] { Progreso::CerrarProgreso(); }))
             return false;
-        if (generando) {
-            const bool cerrado = paso([this] { c.m_escritor->cerrar(); });
-            escritorCerrado = true;
-            if (!cerrado)
-                return false;
-        }
+        if (generando && !paso([this] { c.m_escritor->cerrar(); }))
+            return false;
         if (!paso([this] {
                 if (ModGlobal::Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty())
                     totales.usarBultosDeLineas();

@@ -1,8 +1,8 @@
 #pragma once
 // Writes the handhelds' exchange files during one generation run of the voucher query.
 // The query hands it every pending voucher, seller by seller in the order of the
-// pending statement, and closes it once: at the end of the run, after a confirmed
-// cancel and after the error dialog ended the run.
+// pending statement; at the end of a complete run it calls cerrar(), and however the run
+// ends (complete, a confirmed cancel, the error dialog's Abort) abandonar() last.
 #include <QString>
 
 class Recordset;
@@ -15,6 +15,8 @@ public:
     // (FrmQUVA::NombreArchivoDet). A failure is reported by the query's error dialog.
     virtual void escribir(Recordset& row, const QString& vendedor, long bultos,
                           const QString& nombreDetalle) = 0;
-    // Closes the customers file still open, if any.
+    // Every voucher was handed in: the last folder's files are put in place.
     virtual void cerrar() = 0;
+    // The run ends: what is still not in place was not completed and is dropped.
+    virtual void abandonar() {}
 };

@@ -3,7 +3,10 @@
 #include "TextoVb.h"
 #include "Utiles.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
 
 namespace IntercambioArchivos {
 namespace {
@@ -38,6 +41,26 @@ QString Carpeta(const QString& archivo)
     QString carpeta, nombre, extension;
     Utiles::PartesRuta(archivo, carpeta, nombre, extension);
     return carpeta;
+}
+
+QString ProblemaCarpeta(const QString& carpeta)
+{
+    QString texto = carpeta;
+    if (texto.endsWith(QLatin1Char('/')) || texto.endsWith(QLatin1Char('\\')))
+        texto.chop(1);
+    if (texto.trimmed().isEmpty())
+        return QStringLiteral("no tiene carpeta de intercambio configurada (o no se pudo leer)");
+    const QString nativa = QDir::toNativeSeparators(texto);
+    if (!QDir::isAbsolutePath(texto))
+        return QStringLiteral("su carpeta \"%1\" no es una ruta completa").arg(nativa);
+    const QFileInfo info(texto);
+    if (!info.exists())
+        return QStringLiteral("la carpeta %1 no existe").arg(nativa);
+    if (!info.isDir())
+        return QStringLiteral("%1 no es una carpeta").arg(nativa);
+    if (::access(QFile::encodeName(texto).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("no se puede escribir en la carpeta %1 (%2)").arg(nativa, qt_error_string(errno));
+    return QString();
 }
 
 QString ArchivoResultados(const QString& carpeta)

@@ -1,5 +1,6 @@
 #include "MotorReportes.h"
 #include "Connection.h"
+#include "DestinoArchivo.h"
 #include "Formula.h"
 #include "FormulaFiltros.h"
 #include "FormulaParametro.h"
@@ -53,7 +54,12 @@ QMap<QString, QString> camposDeFormula(const ReporteDefinicion& def, const QStri
 void escribirPdf(const QString& ruta, const ReporteDefinicion& def, const QString& titulo,
                  const ReporteImpresion& impresion, int& paginas)
 {
-    QSaveFile archivo(ruta);
+    // A device, a pipe or a folder of that name is refused: renaming the new file over
+    // it would put a plain file in its place. A link is written through.
+    const QString rechazo = DestinoArchivo::rechazo(ruta);
+    if (!rechazo.isEmpty())
+        throw AppError(ErrNum::PathFileAccess, rechazo, ErrReporte::fuente());
+    QSaveFile archivo(DestinoArchivo::resolver(ruta));
     if (!archivo.open(QIODevice::WriteOnly))
         throw AppError(ErrNum::PathFileAccess,
                        QStringLiteral("No se puede escribir el archivo %1: %2.")

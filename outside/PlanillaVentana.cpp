@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
+#include "DestinoArchivo.h"
 #include <QSaveFile>
 #include <QTableView>
 #include <QToolBar>
@@ -120,8 +121,15 @@ void PlanillaVentana::exportarCsv()
             return;
         throw;
     }
-    // Written whole or not at all: a failing disk leaves an earlier file as it was.
-    QSaveFile archivo(dialogo.ArchivoElegido());
+    // A folder, a device or a pipe of that name is not replaced by a file.
+    const QString rechazo = DestinoArchivo::rechazo(dialogo.ArchivoElegido());
+    if (!rechazo.isEmpty()) {
+        Prompts::MsgBox(rechazo, Vb::Critical, windowTitle());
+        return;
+    }
+    // Written whole or not at all: a failing disk leaves an earlier file as it was; a
+    // link is written through.
+    QSaveFile archivo(DestinoArchivo::resolver(dialogo.ArchivoElegido()));
     // A byte-order mark, so that spreadsheets read the accents as UTF-8.
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + textoCsv().toUtf8();
     if (!archivo.open(QIODevice::WriteOnly) || archivo.write(bytes) != bytes.size() || !archivo.commit()) {

@@ -15,6 +15,7 @@ struct State {
     int unanswered = 0;
     bool ignoreErrors = false;
     bool errorShown = false;
+    int errorsGivenUp = 0;
     Presenter presenter;
 };
 
@@ -139,12 +140,17 @@ int MsgBox(const QString& text, int style, const QString& title)
         s.buttons = Vb::OKOnly;  // 6 and 7 are no button set: VB shows OK
     s.icon = style & 0x70;
     State& st = state();
-    if (s.icon == Vb::Critical || s.buttons == Vb::AbortRetryIgnore)
+    const bool error = s.icon == Vb::Critical || s.buttons == Vb::AbortRetryIgnore;
+    if (error)
         st.errorShown = true;
     switch (st.mode) {
     case Mode::Gui:
-        if (st.presenter.msgBox && widgetApplication())
-            return st.presenter.msgBox(s, style);
+        if (st.presenter.msgBox && widgetApplication()) {
+            const int answer = st.presenter.msgBox(s, style);
+            if (error && answer != Vb::Retry)
+                ++st.errorsGivenUp;
+            return answer;
+        }
         [[fallthrough]];
     case Mode::Batch:
         printToStderr(s);
@@ -152,6 +158,8 @@ int MsgBox(const QString& text, int style, const QString& title)
         break;
     case Mode::Scripted: s.answer = scriptedMsgBox(s); break;
     }
+    if (error && s.answer != Vb::Retry)
+        ++st.errorsGivenUp;
     st.log.append(s);
     return s.answer;
 }
@@ -200,6 +208,7 @@ int unansweredCount() { return state().unanswered; }
 
 void setIgnoreErrors(bool ignore) { state().ignoreErrors = ignore; }
 bool errorShown() { return state().errorShown; }
+int errorsGivenUp() { return state().errorsGivenUp; }
 void resetErrorShown() { state().errorShown = false; }
 
 }  // namespace Prompts

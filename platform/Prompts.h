@@ -76,5 +76,9 @@ int unansweredCount();  // prompts that found no answer since clearAll()
 // Batch mode.
 void setIgnoreErrors(bool ignore);
 bool errorShown();  // a critical or Abort/Retry/Ignore box was shown (exit status 1)
+// How many of those boxes were answered otherwise than Retry (a step given up or passed
+// over) since the program started: a routine compares two readings to learn whether
+// something it called gave up on the way.
+int errorsGivenUp();
 void resetErrorShown();
 }  // namespace Prompts

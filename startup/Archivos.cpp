@@ -1,4 +1,5 @@
 #include "ModGlobal.h"
+#include "DestinoArchivo.h"
 #include <QFile>
 #include <cerrno>
 #include <unistd.h>
@@ -76,7 +77,8 @@ bool ExisteArchivo(const QString& path)
 
 bool CopiarArchivo(const QString& source, const QString& destination)
 {
-    if (!ExisteArchivo(source))
+    // A device or a pipe is no copy's place: writing into one would block or vanish.
+    if (!ExisteArchivo(source) || !DestinoArchivo::rechazo(destination).isEmpty())
         return false;
     QString error;
     return copiarEn(source, destination, QIODevice::Truncate, error);

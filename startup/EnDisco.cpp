@@ -1,4 +1,5 @@
 #include "EnDisco.h"
+#include "DestinoArchivo.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,7 +30,11 @@ bool asentarConCarpeta(const QString& archivo, QString& error)
 
 bool grabar(const QString& ruta, const QByteArray& contenido, QString& error)
 {
-    QSaveFile archivo(ruta);
+    // Only a regular file is replaced; a link is written through.
+    error = DestinoArchivo::rechazo(ruta);
+    if (!error.isEmpty())
+        return false;
+    QSaveFile archivo(DestinoArchivo::resolver(ruta));
     if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size() || !archivo.flush()) {
         error = archivo.errorString();
         archivo.cancelWriting();
@@ -45,7 +50,7 @@ bool grabar(const QString& ruta, const QByteArray& contenido, QString& error)
         error = archivo.errorString();
         return false;
     }
-    return asentar(QFileInfo(ruta).absolutePath(), error);
+    return asentar(QFileInfo(DestinoArchivo::resolver(ruta)).absolutePath(), error);
 }
 
 }  // namespace EnDisco

@@ -10,6 +10,8 @@ bool asentar(const QString& ruta, QString& error);
 // The file, then the folder that holds it.
 bool asentarConCarpeta(const QString& archivo, QString& error);
 // Writes the whole content beside the file and renames it into place, flushed to disk:
-// a failure (a full disk) leaves the previous file as it was. False with the error text.
+// a failure (a full disk) leaves the previous file as it was. A name taken by no regular
+// file (a folder, a device, a pipe) is refused; a link is written through. False with
+// the error text.
 bool grabar(const QString& ruta, const QByteArray& contenido, QString& error);
 }  // namespace EnDisco

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 struct Salida {
@@ -37,6 +38,8 @@ private slots:
     void fallas();
     void fallasDeLaBase_data();
     void fallasDeLaBase();
+    void destinoQueNoEsArchivo_data();
+    void destinoQueNoEsArchivo();
 
 private:
     Salida ejecutar(const QStringList& args);
@@ -233,6 +236,48 @@ void TestComandoReporte::fallasDeLaBase()
     QVERIFY2(s.errores.contains(QStringLiteral("no se escribe el reporte")), qPrintable(s.errores));
     QVERIFY2(!s.salida.contains(QStringLiteral("Reporte QUVA_01")), qPrintable(s.salida));
     QVERIFY(!QFile::exists(pdf));
+}
+
+void TestComandoReporte::destinoQueNoEsArchivo_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("folder") << QStringLiteral("carpeta");
+    QTest::newRow("link to a file: written through") << QStringLiteral("enlace");
+}
+
+void TestComandoReporte::destinoQueNoEsArchivo()
+{
+    QFETCH(QString, tipo);
+    const QString destino = m_carpeta.file(QStringLiteral("destino-") + tipo);
+    const QString real = m_carpeta.file(QStringLiteral("real.pdf"));
+    if (tipo == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(destino).constData(), 0600), 0);
+    } else if (tipo == QLatin1String("carpeta")) {
+        QVERIFY(QDir().mkpath(destino));
+    } else {
+        QFile f(real);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("viejo");
+        f.close();
+        QVERIFY(QFile::link(real, destino));
+    }
+    const Salida s = ejecutar(QStringList{"reporte", "--pdf", destino, "--fecha-desde", "01/03/2004"} + parametros());
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(destino).constData(), &st), 0);
+    if (tipo == QLatin1String("enlace")) {
+        QVERIFY2(s.estado == 0, qPrintable(s.errores));
+        QVERIFY(S_ISLNK(st.st_mode));
+        QFile f(real);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5).startsWith("%PDF"));
+        return;
+    }
+    // Refused with a clear message, and left as it was.
+    QCOMPARE(s.estado, 1);
+    QVERIFY2(s.errores.contains(QStringLiteral("no se reemplaza")), qPrintable(s.errores));
+    QVERIFY(tipo == QLatin1String("fifo") ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+    QCOMPARE(QDir(m_carpeta.path()).entryList({QStringLiteral(".destino*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestComandoReporte)

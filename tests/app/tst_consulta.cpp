@@ -47,7 +47,8 @@ QString lecturaCfg(const QString& clave)
 // What the query hands to the exchange writer, kept after the writer is gone.
 struct Entregas {
     QStringList escritos;  // "seller|packages|detail file|voucher number"
-    int cierres = 0;
+    int cierres = 0;       // a complete run: the last folder put in place
+    int abandonos = 0;     // however the run ends: what is not in place is dropped
     int fallarEn = 0;      // the call (counting from 1) that fails; 0 none
     int llamadas = 0;
 };
@@ -64,6 +65,7 @@ public:
                 + row.value(QStringLiteral("IdComprobante")).toString();
     }
     void cerrar() override { ++m_e.cierres; }
+    void abandonar() override { ++m_e.abandonos; }
 
 private:
     Entregas& m_e;
@@ -335,6 +337,7 @@ void TestConsulta::generacionEntregaCadaPendiente()
     QCOMPARE(e.escritos, (QStringList{"1|6|/palm/vdor1/DETALLE.TXT|0001-00000001", "1|4|/palm/vdor1/DETALLE.TXT|0001-00000002",
                                       "2|0|/palm/vdor2/DETALLE.TXT|0001-00000003"}));
     QCOMPARE(e.cierres, 1);
+    QCOMPARE(e.abandonos, 1);
     QCOMPARE(VentanaDePrueba::filas(t.w().ListView1), listados);
     QCOMPARE(t.w().LblKilos->text(), dec("3", "25"));
     QVERIFY(!t.w().Generando);
@@ -346,11 +349,12 @@ void TestConsulta::falloDelEscritor_data()
     QTest::addColumn<int>("respuesta");
     QTest::addColumn<QStringList>("escritos");
     QTest::addColumn<QString>("comprobantes");
-    QTest::newRow("Abort ends the run") << int(Vb::Abort) << QStringList{"0001-00000001"} << QString();
+    QTest::addColumn<int>("cierres");  // a run cut short puts nothing in place
+    QTest::newRow("Abort ends the run") << int(Vb::Abort) << QStringList{"0001-00000001"} << QString() << 0;
     QTest::newRow("Retry writes the voucher again")
-        << int(Vb::Retry) << QStringList{"0001-00000001", "0001-00000002", "0001-00000003"} << "3";
+        << int(Vb::Retry) << QStringList{"0001-00000001", "0001-00000002", "0001-00000003"} << "3" << 1;
     QTest::newRow("Ignore goes on with the next voucher")
-        << int(Vb::Ignore) << QStringList{"0001-00000001", "0001-00000003"} << "3";
+        << int(Vb::Ignore) << QStringList{"0001-00000001", "0001-00000003"} << "3" << 1;
 }
 
 void TestConsulta::falloDelEscritor()
@@ -358,6 +362,7 @@ void TestConsulta::falloDelEscritor()
     QFETCH(int, respuesta);
     QFETCH(QStringList, escritos);
     QFETCH(QString, comprobantes);
+    QFETCH(int, cierres);
     ScriptedPrompts prompts;
     VentanaDePrueba t;
     t.base().sembrar();
@@ -373,7 +378,8 @@ void TestConsulta::falloDelEscritor()
     for (const QString& s : std::as_const(e.escritos))
         numeros << s.section('|', 3);
     QCOMPARE(numeros, escritos);
-    QCOMPARE(e.cierres, 1);
+    QCOMPARE(e.cierres, cierres);
+    QCOMPARE(e.abandonos, 1);
     QCOMPARE(prompts.count(), 1);
     QVERIFY(prompts.lastText().contains(QStringLiteral("Path not found")));
     QCOMPARE(t.w().LblCpte->text(), comprobantes);
@@ -395,7 +401,9 @@ void TestConsulta::cancelarGeneracionCierraElArchivo()
     prompts.answers({Vb::Yes});
     t.w().CmdGenerar->click();
     QCOMPARE(e.escritos.size(), 2);
-    QCOMPARE(e.cierres, 1);
+    // A cancelled run puts no folder in place: what was written is dropped.
+    QCOMPARE(e.cierres, 0);
+    QCOMPARE(e.abandonos, 1);
     QCOMPARE(t.w().LblCpte->text(), QString());
 }
 

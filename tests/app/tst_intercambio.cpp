@@ -1,8 +1,14 @@
 // The exchange files written for the handhelds, byte for byte: the 171-byte customers
 // records and 60-byte detail records, the replacement of a folder's old files at its
-// first voucher, shared folders, a deletion that fails, and a retried voucher.
+// first voucher, shared folders, a deletion that fails, and a retried voucher; folders
+// that cannot be used, values that do not fit their fields, a run cut short (no short
+// pair), the bridge that keeps a whole pair during the swap, and names taken by a pipe,
+// a folder or a link.
 #include "AppError.h"
 #include "Comprobante.h"
+#include "ConsultaComprobantes.h"
+#include "DefDetallePalm.h"
+#include "MontajeTmpfs.h"
 #include "IntercambioArchivos.h"
 #include "IntercambioEscritor.h"
 #include "IntercambioPrueba.h"
@@ -13,6 +19,7 @@
 #include "VbText.h"
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 const QDateTime kAhora(QDate(2024, 3, 15), QTime(10, 30));
@@ -37,6 +44,17 @@ const QByteArray kRegistro1 = QByteArray("C001           ")  // account, 15
     + "00:00"                                                // delivery time
     + "\r\n";
 
+// Every file below carpeta, hidden ones too, relative to it.
+QStringList archivos(const QString& carpeta)
+{
+    QStringList lista;
+    QDirIterator it(carpeta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        lista << QDir(carpeta).relativeFilePath(it.next());
+    lista.sort();
+    return lista;
+}
+
 const QByteArray kLinea1
     = QByteArray("FA  ") + "0001-00000001" + "ART1           " + "Yerba 1kg           " + "5     " + "\r\n";
 }  // namespace
@@ -54,18 +72,37 @@ private slots:
     void reemplazaLosArchivosViejos();
     void carpetaCompartida();
     void sinPendientesNoTocaNada();
-    void vendedorSinCarpeta();
+    void carpetaInutilizable_data();
+    void carpetaInutilizable();
+    void desbordeDeCampo_data();
+    void desbordeDeCampo();
+    void cantidadEnSuCampo_data();
+    void cantidadEnSuCampo();
+    void abortoDejaElParViejo_data();
+    void abortoDejaElParViejo();
+    void parPuente();
+    void destinoQueNoEsArchivo_data();
+    void destinoQueNoEsArchivo();
+    void enlaceSeEscribeAtravesDe();
     void reintentoReanudaDondeFallo();
 
 private:
     // The generation loop of the voucher query: every pending voucher, seller first.
     void generar(IntercambioEscritor& escritor);
+    // The same through the voucher query, with its error dialog.
+    void correr(IntercambioEscritor& escritor);
     void cargarVendedores12();
     QString carpeta(const QString& nombre) const { return m_base->tmp().path() + nombre + QLatin1Char('/'); }
 
     std::unique_ptr<IntercambioPrueba> m_base;
     std::unique_ptr<ScriptedPrompts> m_prompts;
     QDateTime (*m_ahoraPrevio)() = nullptr;
+    // A generation run lists nothing.
+    struct SinListas : DestinoConsulta {
+        void pendiente(const FilaComprobante&) override {}
+        void entregado(const FilaComprobante&) override {}
+        void totales(const TotalesConsulta&) override {}
+    } m_destino;
 };
 
 void TstIntercambio::init()
@@ -100,6 +137,13 @@ void TstIntercambio::generar(IntercambioEscritor& escritor)
         rs.moveNext();
     }
     escritor.cerrar();
+}
+
+void TstIntercambio::correr(IntercambioEscritor& escritor)
+{
+    FiltrosConsulta filtros;
+    filtros.fechaDesde = QStringLiteral("01/01/2000");
+    ConsultaComprobantes(filtros, QStringLiteral("V_MV_CPTE"), m_destino, &escritor).ejecutar();
 }
 
 // Seller 1: three pending vouchers and a delivered one; seller 2: two pending vouchers.
@@ -167,11 +211,13 @@ void TstIntercambio::generaLosArchivosDeCadaVendedor()
     QCOMPARE(detalle2.left(17), QByteArray("FA  0002-00000001"));
     QVERIFY(m_base->testigos().isEmpty());
 
-    const auto carpetas = escritor.carpetas();
-    QCOMPARE(carpetas->size(), 2);
-    QCOMPARE(carpetas->at(0).comprobantes, 3L);
-    QCOMPARE(carpetas->at(1).comprobantes, 2L);
-    QCOMPARE(carpetas->at(1).carpeta, carpeta("vdor2"));
+    const auto resultados = escritor.resultados();
+    QCOMPARE(resultados->size(), 2);
+    QCOMPARE(resultados->at(0).comprobantes, 3L);
+    QCOMPARE(resultados->at(0).lineas, 4L);
+    QCOMPARE(resultados->at(1).comprobantes, 2L);
+    QCOMPARE(resultados->at(1).carpeta, carpeta("vdor2"));
+    QCOMPARE(resultados->at(1).estado, IntercambioEscritor::Estado::Escrito);
 }
 
 void TstIntercambio::camposDelRegistro_data()
@@ -279,7 +325,7 @@ void TstIntercambio::carpetaCompartida()
     const QByteArray copia = IntercambioPrueba::leer(m_base->tmp().file("TESTIGO/20240315/1030-3/CLIENTES.TXT"));
     QCOMPARE(copia.size(), 342);
     QCOMPARE(copia.mid(104, 3) + copia.mid(171 + 104, 3), QByteArray("1-11-2"));
-    QCOMPARE(escritor.carpetas()->size(), 3);
+    QCOMPARE(escritor.resultados()->size(), 3);
 }
 
 void TstIntercambio::sinPendientesNoTocaNada()
@@ -292,22 +338,235 @@ void TstIntercambio::sinPendientesNoTocaNada()
     QCOMPARE(IntercambioPrueba::leer(carpeta("vdor1") + "CLIENTES.TXT"), QByteArray("viejo"));
     QVERIFY(!QFile::exists(carpeta("vdor2") + "CLIENTES.TXT"));
     QVERIFY(m_base->testigos().isEmpty());
-    QVERIFY(escritor.carpetas()->isEmpty());
+    QVERIFY(escritor.resultados()->isEmpty());
 }
 
-void TstIntercambio::vendedorSinCarpeta()
+void TstIntercambio::carpetaInutilizable_data()
 {
-    m_base->vendedor(QStringLiteral("   7"), QStringLiteral("Sin carpeta"));
-    m_base->comprobante({1, "FA", "7-1", "2004-03-01", "C1", "Uno", "d", "l", "   7"});
-    IntercambioEscritor escritor;
-    // The missing setting gives a folder that does not exist: the open fails and says where.
-    try {
-        generar(escritor);
-        QFAIL("the voucher was written without a folder");
-    } catch (const AppError& e) {
-        QCOMPARE(e.number, ErrNum::PathNotFound);
-        QVERIFY2(e.source.endsWith(QLatin1String("CLIENTES.TXT")), qPrintable(e.source));
+    QTest::addColumn<QString>("ajuste");  // seller 2's folder setting; "@" for none at all
+    QTest::addColumn<QString>("dice");    // what its message says
+    QTest::newRow("no setting") << QStringLiteral("@") << QStringLiteral("no tiene carpeta de intercambio configurada");
+    QTest::newRow("empty setting") << QString("") << QStringLiteral("no tiene carpeta de intercambio configurada");
+    QTest::newRow("relative path") << QStringLiteral("palm/vdor2/") << QStringLiteral("no es una ruta completa");
+    QTest::newRow("Windows path") << QStringLiteral("c:\\palm\\vdor2\\") << QStringLiteral("no es una ruta completa");
+    QTest::newRow("missing folder") << QStringLiteral("<tmp>falta/") << QStringLiteral("no existe");
+    QTest::newRow("a file in its place") << QStringLiteral("<tmp>archivo") << QStringLiteral("no es una carpeta");
+    QTest::newRow("read-only disk") << QStringLiteral("<ro>") << QStringLiteral("no se puede escribir");
+}
+
+void TstIntercambio::carpetaInutilizable()
+{
+    QFETCH(QString, ajuste);
+    QFETCH(QString, dice);
+    std::unique_ptr<MontajeTmpfs> soloLectura;
+    if (ajuste == QLatin1String("<ro>")) {
+        soloLectura = std::make_unique<MontajeTmpfs>(1024 * 1024, MontajeTmpfs::SoloLectura);
+        if (!soloLectura->montado())
+            QSKIP(qPrintable(soloLectura->error()));
+        ajuste = soloLectura->path();
     }
+    ajuste.replace(QLatin1String("<tmp>"), m_base->tmp().path());
+    IntercambioPrueba::escribir(m_base->tmp().path() + "archivo", "no soy una carpeta");
+    // A relative folder would land in the working folder: the test's own.
+    const QString previa = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_base->tmp().path()));
+    cargarVendedores12();
+    if (ajuste == QLatin1String("@"))
+        m_base->ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'QUVA_VDOR_2'"));
+    else
+        m_base->ajuste(QStringLiteral("QUVA_VDOR_2"), ajuste);
+    const QStringList antes = archivos(m_base->tmp().path());
+    m_prompts->answers({Vb::OK});
+    IntercambioEscritor escritor;
+    generar(escritor);
+    QDir::setCurrent(previa);
+
+    // One message, naming the seller and what to do; the other seller is written.
+    QCOMPARE(m_prompts->count(), 1);
+    QVERIFY2(m_prompts->lastText().startsWith(QStringLiteral("Vendedor 2: ")), qPrintable(m_prompts->lastText()));
+    QVERIFY2(m_prompts->lastText().contains(dice), qPrintable(m_prompts->lastText()));
+    QVERIFY2(m_prompts->lastText().contains(QStringLiteral("ruvanto carpeta 2")), qPrintable(m_prompts->lastText()));
+    QCOMPARE(IntercambioPrueba::leer(carpeta("vdor1") + "CLIENTES.TXT").size(), 513);
+    const auto resultados = escritor.resultados();
+    QCOMPARE(resultados->size(), 2);
+    QCOMPARE(resultados->at(0).estado, IntercambioEscritor::Estado::Escrito);
+    QCOMPARE(resultados->at(1).estado, IntercambioEscritor::Estado::Omitido);
+    QCOMPARE(resultados->at(1).comprobantes, 0L);
+    QVERIFY(resultados->at(1).motivo.contains(dice));
+    // Nothing written anywhere else: the only new files are seller 1's pair.
+    QStringList nuevos = archivos(m_base->tmp().path());
+    for (const QString& f : antes)
+        nuevos.removeOne(f);
+    nuevos.removeIf([](const QString& f) { return f.endsWith(QLatin1String("-journal")); });
+    QCOMPARE(nuevos, QStringList({"vdor1/CLIENTES.TXT", "vdor1/DETALLE.TXT"}));
+    QVERIFY(!QFile::exists(QStringLiteral("/CLIENTES.TXT")) || QFileInfo(QStringLiteral("/CLIENTES.TXT")).lastModified()
+                                                                  < QDateTime::currentDateTime().addSecs(-60));
+}
+
+void TstIntercambio::desbordeDeCampo_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<double>("cantidad");
+    QTest::addColumn<QString>("dice");
+    QTest::newRow("1,000,000 packages in 6 characters")
+        << QStringLiteral("0001-00000001") << 1000000.0 << QStringLiteral("la cantidad de bultos \"1000000\"");
+    QTest::newRow("a voucher number of 14 characters")
+        << QStringLiteral("0001-000000001") << 1.0 << QStringLiteral("el número \"0001-000000001\"");
+}
+
+void TstIntercambio::desbordeDeCampo()
+{
+    QFETCH(QString, numero);
+    QFETCH(double, cantidad);
+    QFETCH(QString, dice);
+    m_base->vendedor(QStringLiteral("   1"), QStringLiteral("Ana"), carpeta(QStringLiteral("vdor1")));
+    m_base->comprobante({1, "FA", "0001-00000009", "2004-03-01", "C1", "Uno", "d", "l", "   1"});
+    m_base->comprobante({2, "FA", numero, "2004-03-01", "C1", "Uno", "d", "l", "   1"});
+    m_base->linea("FA", "0001-00000009", "A", "a", 1);
+    m_base->linea("FA", numero, "A", "a", cantidad);
+    IntercambioPrueba::escribir(carpeta("vdor1") + "CLIENTES.TXT", "viejo");
+    // The voucher is refused, not cut; Ignore goes on, and the folder, short of it, keeps its old pair.
+    m_prompts->answers({Vb::Ignore});
+    IntercambioEscritor escritor;
+    correr(escritor);
+    QCOMPARE(m_prompts->count(), 1);
+    QVERIFY2(m_prompts->lastText().contains(QStringLiteral("Error N° 6\n")), qPrintable(m_prompts->lastText()));
+    QVERIFY2(m_prompts->lastText().contains(dice), qPrintable(m_prompts->lastText()));
+    QCOMPARE(IntercambioPrueba::leer(carpeta("vdor1") + "CLIENTES.TXT"), QByteArray("viejo"));
+    QVERIFY(!QFile::exists(carpeta("vdor1") + "DETALLE.TXT"));
+    QCOMPARE(archivos(carpeta("vdor1")), QStringList({"CLIENTES.TXT"}));
+    QCOMPARE(escritor.resultados()->size(), 1);
+    QCOMPARE(escritor.resultados()->at(0).estado, IntercambioEscritor::Estado::NoColocado);
+}
+
+void TstIntercambio::cantidadEnSuCampo_data()
+{
+    QTest::addColumn<double>("cantidad");
+    QTest::addColumn<QString>("campo");  // "" when the voucher is refused
+    QTest::newRow("fits") << 1234.5 << QStringLiteral("1234,5");
+    QTest::newRow("only the whole part fits") << 12345.5 << QStringLiteral("12346");
+    QTest::newRow("decimals rounded to what fits") << 1.0 / 3 << QStringLiteral("0,3333");
+    QTest::newRow("rounding up still fits") << 99.999999 << QStringLiteral("100");
+    QTest::newRow("1,000,000 does not fit") << 1000000.0 << QString();
+    QTest::newRow("999999.7 rounds to 7 digits") << 999999.7 << QString();
+}
+
+void TstIntercambio::cantidadEnSuCampo()
+{
+    QFETCH(double, cantidad);
+    QFETCH(QString, campo);
+    const QString texto = QString::number(cantidad, 'g', 15).replace(QLatin1Char('.'), VbText::decimalSeparator());
+    QCOMPARE(Comprobante::numeroEnCampo(texto, DetallePalm::Cantidad.ancho),
+             QString(campo).replace(QLatin1Char(','), VbText::decimalSeparator()));
+}
+
+void TstIntercambio::abortoDejaElParViejo_data()
+{
+    QTest::addColumn<int>("respuesta");
+    QTest::newRow("Abort") << int(Vb::Abort);
+    QTest::newRow("Ignore") << int(Vb::Ignore);
+}
+
+void TstIntercambio::abortoDejaElParViejo()
+{
+    QFETCH(int, respuesta);
+    cargarVendedores12();
+    // The second voucher of seller 1 cannot be written; seller 2's vouchers can.
+    m_base->linea("RE", "0001-00000002", "ART4", "Mucho", 2000000);
+    IntercambioPrueba::escribir(carpeta("vdor1") + "CLIENTES.TXT", QByteArray(171, 'v'));
+    IntercambioPrueba::escribir(carpeta("vdor1") + "DETALLE.TXT", QByteArray(60, 'd'));
+    m_prompts->answers({respuesta});
+    IntercambioEscritor escritor;
+    correr(escritor);
+
+    // No short pair: the old one stays, nothing is left aside.
+    QCOMPARE(IntercambioPrueba::leer(carpeta("vdor1") + "CLIENTES.TXT"), QByteArray(171, 'v'));
+    QCOMPARE(IntercambioPrueba::leer(carpeta("vdor1") + "DETALLE.TXT"), QByteArray(60, 'd'));
+    QCOMPARE(archivos(carpeta("vdor1")), QStringList({"CLIENTES.TXT", "DETALLE.TXT"}));
+    const auto resultados = escritor.resultados();
+    QVERIFY(!resultados->isEmpty());
+    QCOMPARE(resultados->at(0).estado, IntercambioEscritor::Estado::NoColocado);
+    QVERIFY2(resultados->at(0).motivo.endsWith(QStringLiteral("quedan los archivos anteriores")),
+             qPrintable(resultados->at(0).motivo));
+    if (respuesta == Vb::Ignore) {
+        // The run went on: seller 2's folder is complete and in place.
+        QCOMPARE(resultados->size(), 2);
+        QCOMPARE(resultados->at(1).estado, IntercambioEscritor::Estado::Escrito);
+        QCOMPARE(IntercambioPrueba::leer(carpeta("vdor2") + "CLIENTES.TXT").size(), 342);
+    } else {
+        QCOMPARE(resultados->size(), 1);
+        QVERIFY(!QFile::exists(carpeta("vdor2") + "CLIENTES.TXT"));
+    }
+}
+
+void TstIntercambio::parPuente()
+{
+    cargarVendedores12();
+    // The old pair names voucher 9, delivered since, and voucher 1, still pending; and a
+    // run killed while putting the folder in place left its aside files.
+    Def_ClientePalm viejo;
+    viejo.Tc = QStringLiteral("FA");
+    viejo.IdComprobante = QStringLiteral("0001-00000009");
+    Def_DetallePalm linea9;
+    linea9.Tc = QStringLiteral("FA");
+    linea9.IdComprobante = QStringLiteral("0001-00000009");
+    linea9.IdArticulo = QStringLiteral("ART9");
+    IntercambioPrueba::escribir(carpeta("vdor1") + "CLIENTES.TXT", viejo.bytes() + kRegistro1);
+    IntercambioPrueba::escribir(carpeta("vdor1") + "DETALLE.TXT", linea9.bytes() + kLinea1);
+    for (const char* resto : {".CLIENTES.TXT.nuevo", ".DETALLE.TXT.nuevo", ".DETALLE.TXT.puente.nuevo"})
+        IntercambioPrueba::escribir(carpeta("vdor1") + resto, "resto");
+    IntercambioEscritor escritor;
+    generar(escritor);
+    // Only the new pair is left, with no trace of the bridge.
+    QCOMPARE(archivos(carpeta("vdor1")), QStringList({"CLIENTES.TXT", "DETALLE.TXT"}));
+    QCOMPARE(IntercambioPrueba::leer(carpeta("vdor1") + "CLIENTES.TXT").size(), 513);
+    QVERIFY(!IntercambioPrueba::leer(carpeta("vdor1") + "DETALLE.TXT").contains("0001-00000009"));
+    QCOMPARE(escritor.resultados()->size(), 2);
+    QCOMPARE(escritor.resultados()->at(0).testigo.size(), 2);
+}
+
+void TstIntercambio::destinoQueNoEsArchivo_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("folder") << QStringLiteral("carpeta");
+}
+
+void TstIntercambio::destinoQueNoEsArchivo()
+{
+    QFETCH(QString, tipo);
+    cargarVendedores12();
+    const QString detalle = carpeta("vdor1") + "DETALLE.TXT";
+    if (tipo == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(detalle).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(detalle));
+    m_prompts->answers({Vb::Abort});
+    IntercambioEscritor escritor;
+    correr(escritor);
+    QCOMPARE(m_prompts->count(), 1);
+    QVERIFY2(m_prompts->lastText().contains(QStringLiteral("no se reemplaza")), qPrintable(m_prompts->lastText()));
+    // It is still what it was, and nothing was put beside it.
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(detalle).constData(), &st), 0);
+    QVERIFY(tipo == QLatin1String("fifo") ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+    QVERIFY(archivos(carpeta("vdor1")).filter(QStringLiteral("nuevo")).isEmpty());
+    QVERIFY(!QFile::exists(carpeta("vdor1") + "CLIENTES.TXT"));
+}
+
+void TstIntercambio::enlaceSeEscribeAtravesDe()
+{
+    cargarVendedores12();
+    // The seller's CLIENTES.TXT is a link to a file kept elsewhere: the link stays and its
+    // target receives the new records.
+    const QString destino = m_base->tmp().makeFolder(QStringLiteral("otra")) + QStringLiteral("clientes-real.txt");
+    IntercambioPrueba::escribir(destino, "viejo");
+    QVERIFY(QFile::link(destino, carpeta("vdor1") + "CLIENTES.TXT"));
+    IntercambioEscritor escritor;
+    generar(escritor);
+    QVERIFY(QFileInfo(carpeta("vdor1") + "CLIENTES.TXT").isSymLink());
+    QCOMPARE(IntercambioPrueba::leer(destino).size(), 513);
+    QCOMPARE(IntercambioPrueba::leer(destino).left(171), kRegistro1);
 }
 
 void TstIntercambio::reintentoReanudaDondeFallo()

@@ -296,11 +296,12 @@ void TstCiclo::carpetaRelativa()
     QCOMPARE(c.out, QStringLiteral("carpeta: vendedor 2 -> %1\n").arg(QDir::toNativeSeparators(absoluta)));
     QVERIFY2(c.err.contains(QStringLiteral("no existe todavía")), qPrintable(c.err));
 
-    // The next generation writes seller 2's files there; without the folder, the error
-    // dialog reports it and the command ends with status 1.
+    // The next generation writes seller 2's files there; without the folder, one message
+    // names the seller and the folder, and the command ends with status 1.
     c = ruvanto({QStringLiteral("generar"), QStringLiteral("--fecha-desde"), QStringLiteral("01/01/1900")});
     QCOMPARE(c.estado, 1);
-    QVERIFY2(c.err.contains(absoluta + QStringLiteral("CLIENTES.TXT")), qPrintable(c.err));
+    QVERIFY2(c.err.contains(QStringLiteral("Vendedor 2: la carpeta %1 no existe").arg(absoluta.chopped(1))),
+             qPrintable(c.err));
 }
 
 void TstCiclo::usoYEstados_data()

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 QByteArray bytesDePrueba(int largo)
@@ -147,8 +148,27 @@ void TstArchivos::copiarArchivoFallido()
     // Destination that cannot be created.
     QVERIFY(!ModGlobal::CopiarArchivo(tmp.file(QStringLiteral("origen.bin")), tmp.file(QStringLiteral("no/hay/copia.bin"))));
     // A disk that fills up while writing is a failure, never a copy.
-    if (QFile::exists(QStringLiteral("/dev/full")))
+    MontajeTmpfs disco(64 * 1024);
+    if (disco.montado()) {
+        QVERIFY(disco.llenar(QStringLiteral("relleno")));
+        QVERIFY(!ModGlobal::CopiarArchivo(tmp.file(QStringLiteral("origen.bin")), disco.path() + QStringLiteral("copia.bin")));
+    }
+    // A pipe or a device is no copy's place: refused without opening it, and left as it was.
+    const QString fifo = tmp.file(QStringLiteral("tuberia"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(!ModGlobal::CopiarArchivo(tmp.file(QStringLiteral("origen.bin")), fifo));
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    // The system's /dev/full only when it is the character device the check expects.
+    struct stat antes {};
+    if (::lstat("/dev/full", &antes) == 0 && S_ISCHR(antes.st_mode)) {
         QVERIFY(!ModGlobal::CopiarArchivo(tmp.file(QStringLiteral("origen.bin")), QStringLiteral("/dev/full")));
+        struct stat despues {};
+        QCOMPARE(::lstat("/dev/full", &despues), 0);
+        QVERIFY(S_ISCHR(despues.st_mode));
+        QCOMPARE(despues.st_rdev, antes.st_rdev);
+    }
 }
 
 void TstArchivos::testigoGuardaUnaCopiaFechada()

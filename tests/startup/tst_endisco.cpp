@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QFileInfo>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 QByteArray leer(const QString& ruta)
@@ -45,6 +47,31 @@ private slots:
         QCOMPARE(leer(ruta), QByteArray("anterior"));
         QCOMPARE(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QStringLiteral("a.bxd"), QStringLiteral("relleno")}));
+    }
+
+    // Only a regular file is replaced: a pipe or a folder of the name is refused and stays;
+    // a link is written through to its target.
+    void grabarSoloSobreUnArchivo()
+    {
+        TempFolder tmp;
+        QString error;
+        const QString fifo = tmp.file(QStringLiteral("tuberia"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!EnDisco::grabar(fifo, "datos", error));
+        QVERIFY2(error.contains(QStringLiteral("no se reemplaza")), qPrintable(error));
+        const QString carpeta = tmp.makeFolder(QStringLiteral("carpeta"));
+        QVERIFY(!EnDisco::grabar(tmp.file(QStringLiteral("carpeta")), "datos", error));
+        QVERIFY(QFileInfo(carpeta).isDir());
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+
+        const QString real = tmp.file(QStringLiteral("real.bxd"));
+        QVERIFY2(EnDisco::grabar(real, "viejo", error), qPrintable(error));
+        QVERIFY(QFile::link(real, tmp.file(QStringLiteral("enlace.bxd"))));
+        QVERIFY2(EnDisco::grabar(tmp.file(QStringLiteral("enlace.bxd")), "nuevo", error), qPrintable(error));
+        QVERIFY(QFileInfo(tmp.file(QStringLiteral("enlace.bxd"))).isSymLink());
+        QCOMPARE(leer(real), QByteArray("nuevo"));
     }
 
     void asentarLoQueNoEsta()
