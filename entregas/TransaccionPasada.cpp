@@ -51,10 +51,18 @@ void TransaccionPasada::confirmar()
 
 void TransaccionPasada::terminar()
 {
-    if (!m_abierta)
-        return;
-    m_conexion->commitTrans();  // a commit that fails leaves it open, to be tried again
-    m_abierta = false;
+    if (m_abierta) {
+        m_conexion->commitTrans();  // a commit that fails leaves it open, to be tried again
+        m_abierta = false;
+        m_sinConfirmar = m_alcance == Alcance::Importacion && m_conexion->engine() != Engine::SQLite;
+    }
+    // An ODBC driver whose server has gone may call a commit done: the import's commit
+    // counts only once the connection still answers after it, and until then every later
+    // terminar() fails as well.
+    if (m_sinConfirmar) {
+        m_conexion->execute(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE 1 = 0"));
+        m_sinConfirmar = false;
+    }
 }
 
 bool TransaccionPasada::deshecha()

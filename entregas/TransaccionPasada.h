@@ -34,4 +34,5 @@ private:
     Alcance m_alcance = Alcance::Pasada;
     bool m_abierta = false;
     bool m_marcada = false;
+    bool m_sinConfirmar = false;  // committed, but the server has not answered since
 };

@@ -231,7 +231,9 @@ void TstImportacionServidor::todoONada()
         const int faltan = int(m_entregados.size()) - fechados();
         perdidas += faltan;
         if (faltan > 0)
-            fallos << donde + QStringLiteral("%1 entregas perdidas").arg(faltan);
+            fallos << donde + QStringLiteral("%1 entregas perdidas; la corrida cortada dijo: %2")
+                                  .arg(faltan)
+                                  .arg(QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).right(1500));
         for (int v = 1; v <= kVendedores; ++v) {
             const QStringList resto = QDir(carpeta(v)).entryList(QDir::Files | QDir::Hidden);
             if (resto.size() != 2)
