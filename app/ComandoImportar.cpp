@@ -23,16 +23,26 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
         for (const Vendedores::Vendedor& v : Vendedores::Leer())
             vendedores.append(v.id);
     });
-    const Novedades::Resumen r = Novedades().CargarNovedades(vendedores);
+    Novedades novedades;
+    novedades.advertir = [&out](const QString& texto) { out << "advertencia: " << texto << Qt::endl; };
+    const Novedades::Resumen r = novedades.CargarNovedades(vendedores);
+    if (r.registros == 0 && r.guardados == 0 && r.conservados == 0 && !r.abandonado)
+        out << "importar: no hay archivos de resultados para leer\n";
     out << "importar: " << r.registros << " registros leídos, " << r.fechados << " comprobantes con fecha de entrega, "
         << r.claves << " claves guardadas, " << r.guardados << " archivos guardados en TESTIGO";
     if (r.conservados > 0)
         out << ", " << r.conservados << " archivos quedan en su carpeta para la próxima lectura";
+    if (r.enEscritura > 0)
+        out << " (" << r.enEscritura << " se están escribiendo todavía)";
+    if (r.fechasInvalidas > 0)
+        out << ", " << r.fechasInvalidas << " registros con fecha imposible fechados con la de hoy";
     if (r.abandonado)
         out << " (lectura abandonada)";
     out << '\n';
     out.flush();
     ComandosLote::cerrar();
-    return ComandosLote::estadoFinal();
+    // A file that stays is work left undone: the run says so in its status too.
+    const int estado = ComandosLote::estadoFinal();
+    return estado == 0 && r.conservados > 0 ? 1 : estado;
 }
 }  // namespace ComandoImportar

@@ -7,11 +7,14 @@
 #include "Utiles.h"
 #include "Vigilante.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 namespace ComandoVigilar {
 namespace {
-bool leerOpciones(const QStringList& args, int& intervalo, QStringList& parametros, QString& error)
+const char* const kUso = "uso: ruvanto vigilar [--intervalo SEGUNDOS] [--quietud SEGUNDOS] [@-parámetros]";
+
+bool leerOpciones(const QStringList& args, int& intervalo, double& quietud, QStringList& parametros, QString& error)
 {
     for (int i = 0; i < args.size(); ++i) {
         const QString& palabra = args[i];
@@ -19,14 +22,21 @@ bool leerOpciones(const QStringList& args, int& intervalo, QStringList& parametr
             parametros.append(palabra);
             continue;
         }
-        if (palabra != QLatin1String("--intervalo")) {
-            error = QStringLiteral("no se esperaba \"%1\"").arg(palabra);
-            return false;
-        }
         bool esNumero = false;
-        intervalo = args.value(++i).toInt(&esNumero);
-        if (!esNumero || intervalo < 1) {
-            error = QStringLiteral("--intervalo lleva un número de segundos mayor que 0");
+        if (palabra == QLatin1String("--intervalo")) {
+            intervalo = args.value(++i).toInt(&esNumero);
+            if (!esNumero || intervalo < 1) {
+                error = QStringLiteral("--intervalo lleva un número de segundos mayor que 0");
+                return false;
+            }
+        } else if (palabra == QLatin1String("--quietud")) {
+            quietud = args.value(++i).toDouble(&esNumero);
+            if (!esNumero || !(quietud > 0) || quietud > 3600) {
+                error = QStringLiteral("--quietud lleva un número de segundos mayor que 0 (hasta 3600)");
+                return false;
+            }
+        } else {
+            error = QStringLiteral("no se esperaba \"%1\"").arg(palabra);
             return false;
         }
     }
@@ -47,10 +57,11 @@ QString linea(const QString& vendedor, const Novedades::Resumen& r, bool guardad
 int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     int intervalo = 30;
+    double quietud = 3;
     QStringList parametros;
     QString error;
-    if (!leerOpciones(args, intervalo, parametros, error)) {
-        err << "ruvanto vigilar: " << error << '\n' << "uso: ruvanto vigilar [--intervalo SEGUNDOS] [@-parámetros]" << Qt::endl;
+    if (!leerOpciones(args, intervalo, quietud, parametros, error)) {
+        err << "ruvanto vigilar: " << error << '\n' << kUso << Qt::endl;
         return 2;
     }
     if (!ComandosLote::abrir(parametros, err))
@@ -63,7 +74,13 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
     SenalesFin senales;
     Vigilante::Ajustes ajustes;
     ajustes.intervalo = intervalo * 1000;
+    ajustes.quietud = int(quietud * 1000 + 0.5);
     Vigilante vigilante(ajustes);
+    vigilante.importar = [&out](const QString& vendedor) {
+        Novedades novedades;
+        novedades.advertir = [&out](const QString& texto) { out << "advertencia: " << texto << Qt::endl; };
+        return novedades.CargarNovedades({vendedor});
+    };
     vigilante.finPedido = &SenalesFin::pedido;
     QObject::connect(&senales, &SenalesFin::recibida, &vigilante, &Vigilante::detener);
     QObject::connect(&vigilante, &Vigilante::importado, &vigilante,
@@ -73,9 +90,17 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
     QObject::connect(&vigilante, &Vigilante::sinConexion, &vigilante, [&err](int pausa) {
         err << "ruvanto vigilar: sin conexión con la base de datos; nuevo intento en " << pausa / 1000 << " s" << Qt::endl;
     });
+    QObject::connect(&vigilante, &Vigilante::noLeido, &vigilante, [&err](const QString& archivo, const QString& motivo) {
+        err << "ruvanto vigilar: " << QDir::toNativeSeparators(archivo) << " no se lee: " << motivo << Qt::endl;
+    });
+    QObject::connect(&vigilante, &Vigilante::reintentoEn, &vigilante, [&err](const QString& archivo, int pausa) {
+        err << "ruvanto vigilar: " << QDir::toNativeSeparators(archivo) << " queda; nuevo intento en "
+            << QString::number(pausa / 1000.0, 'f', pausa % 1000 ? 1 : 0) << " s" << Qt::endl;
+    });
     QObject::connect(&vigilante, &Vigilante::terminado, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    err << "ruvanto vigilar: " << vendedores.size() << " vendedores, repaso cada " << intervalo << " s" << Qt::endl;
+    err << "ruvanto vigilar: " << vendedores.size() << " vendedores, repaso cada " << intervalo << " s, quietud "
+        << quietud << " s" << Qt::endl;
     vigilante.iniciar(vendedores);
     QCoreApplication::exec();
     ComandosLote::cerrar();

@@ -25,7 +25,9 @@ QString texto()
         "  ruvanto carpeta VENDEDOR RUTA [@-parámetros]   guarda la carpeta de intercambio de un vendedor\n"
         "  ruvanto reporte --pdf ARCHIVO [--titulo TEXTO] [filtros] [@-parámetros]\n"
         "                                                 el reporte de entregas pendientes en PDF\n"
-        "  ruvanto vigilar [--intervalo S] [@-parámetros] importa cada archivo de resultados apenas llega\n"
+        "  ruvanto vigilar [--intervalo S] [--quietud S] [@-parámetros]\n"
+        "                                                 importa cada archivo de resultados apenas llega entero\n"
+        "                                                 (--quietud: segundos sin cambios antes de leerlo, 3)\n"
         "  ruvanto demo [CARPETA] [--vendedores N] [--comprobantes N] [--lineas N] [--semilla N] [@-parámetros]\n"
         "                                                 la base y las carpetas de demostración\n"
         "  ruvanto simular-palm CARPETA [--entregados PORCENTAJE] [--semilla N]\n"
@@ -40,7 +42,8 @@ QString texto()
         "              \"@Usuario=USUARIO;\" \"@Password=CLAVE;\"; sin servidor la ventana pide los datos\n"
         "Los comandos no abren ventanas: los avisos van a la salida de errores, los errores responden\n"
         "Anular (Ignorar con --ignorar-errores) y las preguntas No.\n"
-        "Estado de salida: 0 terminado, 1 se mostró un error, 2 uso incorrecto o sin conexión.\n");
+        "Estado de salida: 0 terminado, 1 se mostró un error (o importar dejó archivos en su carpeta),\n"
+        "2 uso incorrecto o sin conexión.\n");
 }
 
 std::optional<int> atender(const QStringList& palabras, QTextStream& out, QTextStream& err)

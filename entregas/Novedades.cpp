@@ -2,12 +2,15 @@
 #include "DB_Dll.h"
 #include "DefClientePalm.h"
 #include "EnDisco.h"
+#include "ErrorLog.h"
 #include "FixedRecordFile.h"
 #include "IntercambioArchivos.h"
 #include "ModGlobal.h"
 #include "Pasos.h"
+#include "ProgramFolder.h"
 #include "Prompts.h"
 #include "Recordset.h"
+#include "ResultadoTomado.h"
 #include "TransaccionPasada.h"
 #include "SqlText.h"
 #include "TextoVb.h"
@@ -18,15 +21,24 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 // The delivery moment a record gives: its date and time, day first, or now when they
-// are blank, still the placeholders, or no valid moment.
-QDateTime momentoEntrega(const Def_ClientePalm& r)
+// are blank, still the placeholders, or no valid moment. imposible: the record gave a
+// date or time that is no real moment (not blank, not the placeholders).
+QDateTime momentoEntrega(const Def_ClientePalm& r, bool& imposible)
 {
     const QString texto = r.FechaEntrega + QLatin1Char(' ') + r.HoraEntrega;
     const QDateTime momento = TextoVb::Trim(texto).isEmpty() ? QDateTime() : VbText::parseDate(texto);
+    const QString fecha = TextoVb::Trim(r.FechaEntrega);
+    const QString hora = TextoVb::Trim(r.HoraEntrega);
+    const bool sinFecha = (fecha.isEmpty() || fecha == QLatin1String("00/00/0000"))
+                          && (hora.isEmpty() || hora == QLatin1String("00:00"));
+    imposible = !momento.isValid() && !sinFecha;
     return momento.isValid() ? momento : ModGlobal::ahora();
 }
 
@@ -103,7 +115,9 @@ bool Novedades::leerArchivo(const QString& archivo, const QString& vendedor, Pas
     }
 
     bool aplicado = true;
+    m_vendedor = TextoVb::Trim(vendedor);
     for (qint64 k = 1; k <= n; ++k) {
+        m_registro = k;
         m_contexto = QStringLiteral("Vendedor %1, registro %2 de %3: ").arg(TextoVb::Trim(vendedor)).arg(k).arg(
             QDir::toNativeSeparators(archivo));
         const Registro r = aplicarRegistro(resultados, k, paso, resumen);
@@ -145,7 +159,18 @@ Novedades::Registro Novedades::aplicarRegistro(FixedRecordFile& resultados, qint
         return fin();
 
     QDateTime momento;
-    if (!hacer([&] { momento = momentoEntrega(r); }))
+    bool imposible = false;
+    if (!hacer([&] { momento = momentoEntrega(r, imposible); }))
+        return fin();
+    if (imposible) {
+        ++resumen.fechasInvalidas;
+        advertirFecha(r);
+    }
+    // On engines where a failed statement spoils the transaction, a failure goes back to here.
+    if (!hacer([&] {
+            if (m_transaccion)
+                m_transaccion->marcar();
+        }))
         return fin();
     Recordset rs;
     QString sql = QStringLiteral("select * from v_mv_cpte where tc = '") + valor(r.Tc)
@@ -203,6 +228,26 @@ void Novedades::avisar(const QString& archivo, const QString& motivo)
                     Vb::OKOnly + Vb::Critical, QStringLiteral("Aviso al Operador"));
 }
 
+void Novedades::advertirFecha(const Def_ClientePalm& r)
+{
+    const QString texto = QStringLiteral("vendedor %1, registro %2: fecha de entrega imposible \"%3 %4\" (%5 %6); "
+                                         "se registra el momento de la lectura")
+                              .arg(m_vendedor)
+                              .arg(m_registro)
+                              .arg(TextoVb::Trim(r.FechaEntrega), TextoVb::Trim(r.HoraEntrega), TextoVb::Trim(r.Tc),
+                                   TextoVb::Trim(r.IdComprobante));
+    if (advertir)
+        advertir(texto);
+    DB_Dll& db = DB_Dll::instance();
+    const QString ruta = db.ArchivoErrores().isEmpty() ? ProgramFolder::path() + QStringLiteral("BXERR.LOG")
+                                                       : db.ArchivoErrores();
+    // A log that cannot be written does not stop the reading; the warning was given.
+    Pasos::omitir()([&] {
+        ErrorLog::agregar(ruta, ErrorLog::linea(QDateTime::currentDateTime(), QStringLiteral("CargarNovedades"),
+                                                QStringLiteral("Advertencia: ") + texto, 0));
+    });
+}
+
 QByteArray Novedades::huella(const QString& archivo)
 {
     QFile f(archivo);
@@ -214,34 +259,40 @@ QByteArray Novedades::huella(const QString& archivo)
     return h.result();
 }
 
-bool Novedades::guardarYBorrar(const QString& archivo, const QString& vendedor, const QByteArray& leida)
+bool Novedades::guardarYBorrar(ResultadoTomado& tomado, const QString& vendedor, const QByteArray& leida)
 {
+    const QString archivo = tomado.ruta();
     QString copia;
     QString motivo;
     // The handheld's results exist nowhere else: the file leaves its folder only once
     // a copy with the same bytes is on the disk.
-    if (!ModGlobal::GuardaTestigoVerificado(archivo, vendedor, copia, motivo)) {
+    if (!ModGlobal::GuardaTestigoVerificado(archivo, vendedor, copia, motivo, tomado.nombre())) {
+        tomado.devolver();
         Prompts::MsgBox(QStringLiteral("No se pudo guardar en TESTIGO la copia de ") + QDir::toNativeSeparators(archivo)
                             + QStringLiteral(": ") + motivo + QStringLiteral(". El archivo queda en su carpeta."),
                         Vb::OKOnly + Vb::Critical, QStringLiteral("Aviso al Operador"));
         return false;
     }
+    if (ResultadoTomado::alPaso)
+        ResultadoTomado::alPaso("copiado");
     // A handheld may have written the file again since it was read: what it holds now
     // was not recorded, so it stays for the next reading.
     const QByteArray copiada = huella(copia);
-    if (leida.isEmpty() || copiada != leida) {
-        Prompts::MsgBox(QStringLiteral("El archivo ") + QDir::toNativeSeparators(archivo)
-                            + QStringLiteral(" cambió después de leerse (su copia quedó en ") + QDir::toNativeSeparators(copia)
-                            + QStringLiteral("). Queda en su carpeta y se leerá otra vez en la próxima lectura."),
-                        Vb::OKOnly + Vb::Exclamation, QStringLiteral("Aviso al Operador"));
-        return false;
-    }
-    QString error;
-    if (!QFile::remove(archivo) || !EnDisco::asentar(QFileInfo(archivo).absolutePath(), error)) {
-        Prompts::MsgBox(QStringLiteral("No se pudo borrar ") + QDir::toNativeSeparators(archivo)
-                            + QStringLiteral(" después de guardar su copia en ") + QDir::toNativeSeparators(copia)
-                            + QStringLiteral(". Se leerá otra vez en la próxima lectura."),
-                        Vb::OKOnly + Vb::Exclamation, QStringLiteral("Aviso al Operador"));
+    if (leida.isEmpty() || copiada != leida || !tomado.borrar()) {
+        const bool cambio = leida.isEmpty() || copiada != leida || tomado.cambiado();
+        const QString motivoBorrar = tomado.motivo();
+        tomado.devolver();
+        if (cambio) {
+            Prompts::MsgBox(QStringLiteral("El archivo ") + QDir::toNativeSeparators(tomado.ruta())
+                                + QStringLiteral(" cambió después de leerse (su copia quedó en ") + QDir::toNativeSeparators(copia)
+                                + QStringLiteral("). Queda en su carpeta y se leerá otra vez en la próxima lectura."),
+                            Vb::OKOnly + Vb::Exclamation, QStringLiteral("Aviso al Operador"));
+        } else {
+            Prompts::MsgBox(QStringLiteral("No se pudo borrar ") + QDir::toNativeSeparators(tomado.ruta())
+                                + QStringLiteral(" después de guardar su copia en ") + QDir::toNativeSeparators(copia)
+                                + QStringLiteral(" (") + motivoBorrar + QStringLiteral("). Se leerá otra vez en la próxima lectura."),
+                            Vb::OKOnly + Vb::Exclamation, QStringLiteral("Aviso al Operador"));
+        }
         return false;
     }
     return true;
@@ -251,10 +302,31 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
 {
     Resumen resumen;
     bool error = false;  // the current seller's file met an error
+    // The files read whole wait for the commit, each taken (locked under its taken name)
+    // with the content it had when it was read. perdido: the engine undid the writes
+    // that held its records; it stays to be read again.
+    struct Leido {
+        std::unique_ptr<ResultadoTomado> tomado;
+        QString vendedor;
+        QByteArray huella;
+        bool perdido = false;
+    };
+    std::vector<Leido> leidos;
     const auto dialogo = [&](const AppError& e) {
         error = true;
         // What was recorded stays recorded, whatever the answer; nothing is held locked
-        // while the dialog waits.
+        // while the dialog waits. A failed statement first gives up its record's writes,
+        // where the engine would otherwise refuse the rest of the transaction.
+        Pasos::omitir()([&] {
+            if (m_transaccion)
+                m_transaccion->volverAMarca();
+        });
+        Pasos::omitir()([&] {
+            if (m_transaccion && m_transaccion->deshecha()) {
+                for (Leido& l : leidos)
+                    l.perdido = true;
+            }
+        });
         Pasos::omitir()([&] {
             if (m_transaccion)
                 m_transaccion->confirmar();
@@ -271,73 +343,98 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
             encolumnar();
     });
 
-    // One transaction for the writes of every file, made durable before any file is put
-    // away, before any error dialog and whenever the import stops. The files read whole
-    // wait for that, each with the content it had when it was read.
-    struct Leido {
-        QString archivo;
-        QString canonico;
-        QString vendedor;
-        QByteArray huella;
-    };
-    QList<Leido> leidos;
+    // One transaction for the writes of every file, on every engine, made durable before
+    // any file is put away, before any error dialog and whenever the import stops.
     struct Fin {
         std::optional<TransaccionPasada>& t;
         ~Fin() { Pasos::omitir()([this] { t.reset(); }); }
     } fin{m_transaccion};
-    paso([&] { m_transaccion.emplace(); });
+    paso([&] { m_transaccion.emplace(TransaccionPasada::Alcance::Importacion); });
 
+    QSet<QString> carpetas;  // each folder once: sellers who share one share its file
     for (const QString& vendedor : vendedores) {
         if (paso.left())
             break;
         error = false;
         m_contexto.clear();
         QString archivo;
-        bool existe = false;
         if (!paso([&] { archivo = ArchivoNovedades(vendedor); }))
             break;
         const QFileInfo info(archivo);
-        if (!info.exists() && !info.isSymLink())
+        const QString carpeta = QFileInfo(info.absolutePath()).canonicalFilePath();
+        if (carpeta.isEmpty() || carpetas.contains(carpeta))
             continue;
-        // Only a file is opened: a pipe would never end, a folder or a link is no results file.
-        const QString noLegible = motivoNoLegible(archivo);
-        if (!noLegible.isEmpty()) {
-            avisar(archivo, noLegible);
+        carpetas.insert(carpeta);
+
+        // A file a killed run had taken is older than any "ClientesHH.txt" beside it: read first.
+        const QString dejado = ResultadoTomado::dejadoEn(carpeta);
+        const bool hayNuevo = info.exists() || info.isSymLink();
+        if (dejado.isEmpty() && !hayNuevo)
+            continue;
+        if (!dejado.isEmpty() && hayNuevo) {
+            avisar(archivo, QStringLiteral("antes se lee el archivo que una lectura anterior dejó a medias (")
+                                + QDir::toNativeSeparators(dejado) + QLatin1Char(')'));
+            ++resumen.conservados;
+        }
+        if (dejado.isEmpty()) {
+            // Only a file is opened: a pipe would never end, a folder or a link is no results file.
+            const QString noLegible = motivoNoLegible(archivo);
+            if (!noLegible.isEmpty()) {
+                avisar(archivo, noLegible);
+                ++resumen.conservados;
+                continue;
+            }
+        }
+        auto tomado = std::make_unique<ResultadoTomado>();
+        const ResultadoTomado::Estado estado = tomado->tomar(dejado.isEmpty() ? archivo : dejado, esperaTomado);
+        switch (estado) {
+        case ResultadoTomado::Estado::Tomado:
+        case ResultadoTomado::Estado::EnSuLugar:
+            break;
+        case ResultadoTomado::Estado::Ausente:
+            continue;  // another import read it meanwhile
+        case ResultadoTomado::Estado::Incompleto:
+            ++resumen.enEscritura;
+            [[fallthrough]];
+        default:
+            avisar(archivo, tomado->motivo());
             ++resumen.conservados;
             continue;
         }
-        if (!paso([&] { existe = ModGlobal::ExisteArchivo(archivo); }))
-            break;
-        if (!existe)
-            continue;
-        // Sellers who share a folder share its results file: read once, as when the first
-        // one put it away before the next looked.
-        const QString mismo = QFileInfo(archivo).canonicalFilePath();
-        if (std::any_of(leidos.cbegin(), leidos.cend(), [&](const Leido& l) { return l.canonico == mismo; }))
-            continue;
-        const QByteArray leida = huella(archivo);  // before a record is read
-        const bool leido = leerArchivo(archivo, vendedor, paso, resumen);
-        if (leido && !paso.left() && !error)
-            leidos.append({archivo, mismo, vendedor, leida});
-        else
+        const QByteArray leida = huella(tomado->ruta());  // before a record is read
+        const bool leido = leerArchivo(tomado->ruta(), vendedor, paso, resumen);
+        if (leido && !paso.left() && !error) {
+            leidos.push_back({std::move(tomado), vendedor, leida});
+        } else {
+            tomado->devolver();
             ++resumen.conservados;
+        }
     }
     // Also after an Abort: the files read whole before it were recorded whole. A commit
-    // that fails keeps every file in its folder.
+    // that fails, or writes the engine undid, keep every file in its folder.
     bool durable = false;
     m_contexto.clear();
     Pasos alFinal(dialogo);
     alFinal([&] {
-        if (m_transaccion)
+        if (m_transaccion) {
+            if (m_transaccion->deshecha()) {
+                for (Leido& l : leidos)
+                    l.perdido = true;
+            }
             m_transaccion->terminar();
+        }
         durable = true;
     });
     m_transaccion.reset();
-    for (const Leido& l : std::as_const(leidos)) {
-        if (durable && guardarYBorrar(l.archivo, l.vendedor, l.huella))
-            ++resumen.guardados;
-        else
+    for (Leido& l : leidos) {
+        if (!durable || l.perdido) {
+            l.tomado->devolver();
             ++resumen.conservados;
+        } else if (guardarYBorrar(*l.tomado, l.vendedor, l.huella)) {
+            ++resumen.guardados;
+        } else {
+            ++resumen.conservados;
+        }
     }
     if (paso.left()) {
         resumen.abandonado = true;

@@ -1,15 +1,18 @@
 #pragma once
 // The handhelds' results import: for every seller, the results file "ClientesHH.txt"
-// beside the seller's exchange files is read record by record; each voucher marked
-// delivered ("E") gets its delivery date, and a customer key captured on the road is
-// stored for a customer who has none. The writes of all the files share one transaction,
-// committed before any error dialog, at every stop and at the end; only then is each
-// file read without error copied to "TESTIGO", and deleted once that copy holds the
-// bytes the file had when it was read and is on the disk. A file that met an error,
-// whose copy failed, or that was written again meanwhile stays and is read again by the
-// next import. Only
-// regular files are read, and a file in which no record has the handheld's form is
-// reported and left in place.
+// beside the seller's exchange files is taken (ResultadoTomado: renamed aside and locked,
+// so that a file the handheld writes meanwhile is never deleted unread) and read record by
+// record; each voucher marked delivered ("E") gets its delivery date, and a customer key
+// captured on the road is stored for a customer who has none. The writes of all the files
+// share one transaction on every engine, committed before any error dialog, at every stop
+// and at the end; only then is each file read without error copied to "TESTIGO", and
+// deleted once that copy holds the bytes the file had when it was read and is on the disk,
+// and the file has not changed since. A file that met an error, whose copy failed, or that
+// was written again meanwhile stays and is read again by the next import. A file whose
+// length is no whole number of records is still being written: reported and left alone.
+// Only regular files are read, and a file in which no record has the handheld's form is
+// reported and left in place. A delivered record whose date or time is impossible is
+// dated with the moment of the import, and reported.
 // Every failure goes to the error dialog: Retry runs the step again, Ignore goes on,
 // Abort ends the import at once.
 #include <QString>
@@ -21,6 +24,8 @@
 class FixedRecordFile;
 class Pasos;
 class Recordset;
+class ResultadoTomado;
+struct Def_ClientePalm;
 
 class Novedades {
 public:
@@ -30,6 +35,8 @@ public:
         long claves = 0;          // customer keys stored
         long guardados = 0;       // files copied to "TESTIGO" and deleted
         long conservados = 0;     // files left in place (an error, or their copy failed)
+        long enEscritura = 0;     // of those, files still being written
+        long fechasInvalidas = 0; // delivered records with an impossible date or time
         bool abandonado = false;  // the error dialog ended the import
     };
 
@@ -37,6 +44,11 @@ public:
     std::function<void()> encolumnar;             // empties the delivered list
     std::function<void(Recordset&)> cargarList2;  // adds a dated voucher to it
     std::function<void()> mostrarEntregados;      // shows the delivered vouchers' tab
+    // A warning about one record (its seller and number), for the run's output; it also
+    // goes to "BXERR.LOG".
+    std::function<void(const QString&)> advertir;
+    // How long to wait for another import that holds a results file (ms).
+    int esperaTomado = 30000;
 
     // vendedores: the seller codes in the order of the sellers' grid, as stored.
     Resumen CargarNovedades(const QStringList& vendedores);
@@ -54,14 +66,18 @@ private:
     // Abort leaves `paso` left.
     bool leerArchivo(const QString& archivo, const QString& vendedor, Pasos& paso, Resumen& resumen);
     Registro aplicarRegistro(FixedRecordFile& resultados, qint64 k, Pasos& paso, Resumen& resumen);
-    // Copies the file to "TESTIGO" and deletes it; false (and said) when it stays, also
-    // when its content is no longer `leida` (huella() of it when it was read).
-    static bool guardarYBorrar(const QString& archivo, const QString& vendedor, const QByteArray& leida);
+    // Copies the taken file to "TESTIGO" and deletes it; false (and said) when it stays,
+    // also when its content is no longer `leida` (huella() of it when it was read).
+    static bool guardarYBorrar(ResultadoTomado& tomado, const QString& vendedor, const QByteArray& leida);
+    // Reports a delivered record whose date or time is no real moment.
+    void advertirFecha(const Def_ClientePalm& r);
     // The file's content in a few bytes; empty when it cannot be read.
     static QByteArray huella(const QString& archivo);
     static void avisar(const QString& archivo, const QString& motivo);
 
     std::optional<TransaccionPasada> m_transaccion;  // the writes of the import
     QString m_contexto;  // seller and record the error dialog names
+    QString m_vendedor;  // the file's seller and the record being read, for warnings
+    qint64 m_registro = 0;
     bool m_ignorado = false;  // the last failure shown was answered Ignore
 };

@@ -2,10 +2,15 @@
 #include "Connection.h"
 #include "DB_Dll.h"
 
-TransaccionPasada::TransaccionPasada()
+namespace {
+const QString kMarca = QStringLiteral("ruvanto_registro");
+}
+
+TransaccionPasada::TransaccionPasada(Alcance alcance) : m_alcance(alcance)
 {
     DB_Dll& db = DB_Dll::instance();
-    if (db.gCnn && db.gCnn->state() == 1 && db.gCnn->engine() == Engine::SQLite) {
+    if (db.gCnn && db.gCnn->state() == 1
+        && (alcance == Alcance::Importacion || db.gCnn->engine() == Engine::SQLite)) {
         m_conexion = db.gCnn.get();
         empezar();
     }
@@ -29,20 +34,56 @@ void TransaccionPasada::empezar()
 {
     if (!m_conexion || m_abierta)
         return;
-    m_conexion->beginTrans();
+    if (m_alcance == Alcance::Importacion)
+        m_conexion->beginWriteTrans();
+    else
+        m_conexion->beginTrans();
     m_abierta = true;
+    m_marcada = false;
 }
 
 void TransaccionPasada::confirmar()
 {
-    terminar();
+    if (!deshecha())
+        terminar();
     empezar();
 }
 
 void TransaccionPasada::terminar()
 {
-    if (!m_abierta)
-        return;
-    m_conexion->commitTrans();  // a commit that fails leaves it open, to be tried again
+    if (m_abierta) {
+        m_conexion->commitTrans();  // a commit that fails leaves it open, to be tried again
+        m_abierta = false;
+        m_sinConfirmar = m_alcance == Alcance::Importacion && m_conexion->engine() != Engine::SQLite;
+    }
+    // An ODBC driver whose server has gone may call a commit done: the import's commit
+    // counts only once the connection still answers after it, and until then every later
+    // terminar() fails as well.
+    if (m_sinConfirmar) {
+        m_conexion->execute(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE 1 = 0"));
+        m_sinConfirmar = false;
+    }
+}
+
+bool TransaccionPasada::deshecha()
+{
+    if (!m_abierta || !m_conexion->transactionUndone())
+        return false;
     m_abierta = false;
+    return true;
+}
+
+void TransaccionPasada::marcar()
+{
+    if (!m_abierta || m_conexion->engine() == Engine::SQLite)
+        return;
+    m_conexion->savepoint(kMarca);
+    m_marcada = true;
+}
+
+void TransaccionPasada::volverAMarca()
+{
+    if (!m_abierta || !m_marcada)
+        return;
+    m_conexion->rollbackToSavepoint(kMarca);
 }

@@ -3,6 +3,8 @@
 #include "DB_Dll.h"
 #include "IntercambioArchivos.h"
 #include "Connection.h"
+#include "DefClientePalm.h"
+#include "ResultadoTomado.h"
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -65,6 +67,22 @@ void Vigilante::revisarTodo()
         revisar(it.key());
 }
 
+QString Vigilante::archivoDe(const Carpeta& c)
+{
+    const QString dejado = ResultadoTomado::dejadoEn(c.carpeta);
+    return dejado.isEmpty() ? IntercambioArchivos::ArchivoResultados(c.carpeta) : dejado;
+}
+
+void Vigilante::decirUnaVez(Carpeta& c, const QFileInfo& archivo, const QString& motivo)
+{
+    const QString estado = motivo + QLatin1Char('|') + QString::number(archivo.size()) + QLatin1Char('|')
+                           + archivo.lastModified().toString(Qt::ISODateWithMs);
+    if (c.avisado == estado)
+        return;
+    c.avisado = estado;
+    emit noLeido(archivo.absoluteFilePath(), motivo);
+}
+
 void Vigilante::revisar(const QString& carpeta)
 {
     auto it = m_carpetas.find(carpeta);
@@ -76,19 +94,28 @@ void Vigilante::revisar(const QString& carpeta)
         m_observador.addPath(QFileInfo(c.carpeta).absoluteFilePath());
     if (c.midiendo || m_cola.contains(carpeta))
         return;
-    const QFileInfo archivo(IntercambioArchivos::ArchivoResultados(c.carpeta));
-    if (!archivo.exists()) {
+    const QFileInfo archivo(archivoDe(c));
+    if (!archivo.exists() && !archivo.isSymLink()) {
         c.tamano = -1;
+        c.avisado.clear();
+        return;
+    }
+    // A link (also a broken one), a folder or a pipe of that name is no results file.
+    const QString noLegible = Novedades::motivoNoLegible(archivo.filePath());
+    if (!noLegible.isEmpty()) {
+        decirUnaVez(c, archivo, archivo.isSymLink() && !archivo.exists() ? noLegible + QStringLiteral(" (roto)")
+                                                                         : noLegible);
         return;
     }
     if (!m_observador.files().contains(archivo.absoluteFilePath()))
         m_observador.addPath(archivo.absoluteFilePath());
-    if (archivo.size() == c.tamanoFallido && archivo.lastModified() == c.modificadoFallido)
-        return;
+    if (archivo.size() == c.tamanoFallido && archivo.lastModified() == c.modificadoFallido
+        && QDateTime::currentDateTimeUtc() < c.reintento)
+        return;  // its pause brings it back
     c.tamano = archivo.size();
     c.modificado = archivo.lastModified();
     c.midiendo = true;
-    QTimer::singleShot(m_ajustes.espera, this, [this, carpeta] { comprobar(carpeta); });
+    QTimer::singleShot(m_ajustes.quietud, this, [this, carpeta] { comprobar(carpeta); });
     emit midiendo(archivo.absoluteFilePath());
 }
 
@@ -98,13 +125,23 @@ void Vigilante::comprobar(const QString& carpeta)
     c.midiendo = false;
     if (m_detenido)
         return;
-    const QFileInfo archivo(IntercambioArchivos::ArchivoResultados(c.carpeta));
+    const QFileInfo archivo(archivoDe(c));
     if (!archivo.exists()) {
         c.tamano = -1;
         return;
     }
     if (archivo.size() != c.tamano || archivo.lastModified() != c.modificado) {
         revisar(carpeta);  // still growing: measured again
+        return;
+    }
+    // Quiet but ending inside a record: the writer has stopped mid-way; its rest is waited for.
+    if (archivo.size() % ClientePalm::Largo != 0) {
+        decirUnaVez(c, archivo,
+                    QStringLiteral("se está escribiendo todavía (%1 bytes, no un número entero de registros de %2)")
+                        .arg(archivo.size())
+                        .arg(ClientePalm::Largo));
+        c.midiendo = true;
+        QTimer::singleShot(m_ajustes.quietud, this, [this, carpeta] { comprobar(carpeta); });
         return;
     }
     m_cola.append(carpeta);
@@ -144,12 +181,26 @@ void Vigilante::importarUno(Carpeta& c)
     m_importando = true;
     const Novedades::Resumen r = importar(c.vendedor);
     m_importando = false;
-    const QFileInfo archivo(IntercambioArchivos::ArchivoResultados(c.carpeta));
-    const bool guardado = !archivo.exists();
-    // A file that stays is read again once it changes, not at every look.
-    c.tamanoFallido = guardado ? -1 : archivo.size();
-    c.modificadoFallido = guardado ? QDateTime() : archivo.lastModified();
+    const QFileInfo archivo(archivoDe(c));
+    const bool guardado = r.conservados == 0;
     c.tamano = -1;
+    if (guardado) {
+        c.tamanoFallido = -1;
+        c.modificadoFallido = QDateTime();
+        c.pausaFallo = 0;
+        c.reintento = QDateTime();
+    } else {
+        // A file that stays is tried again after its own pause, growing with each failed
+        // try (a full disk, a server away), and at once when it changes.
+        c.tamanoFallido = archivo.size();
+        c.modificadoFallido = archivo.lastModified();
+        c.pausaFallo = c.pausaFallo == 0 ? m_ajustes.reintentoInicial
+                                         : std::min(c.pausaFallo * 2, m_ajustes.reintentoMaximo);
+        c.reintento = QDateTime::currentDateTimeUtc().addMSecs(c.pausaFallo);
+        const QString carpeta = c.carpeta;
+        QTimer::singleShot(c.pausaFallo, this, [this, carpeta] { revisar(carpeta); });
+        emit reintentoEn(archivo.absoluteFilePath(), c.pausaFallo);
+    }
     emit importado(c.vendedor, r, guardado);
 }
 

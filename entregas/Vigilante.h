@@ -2,15 +2,20 @@
 // Watches the sellers' exchange folders and imports a seller's results file as soon as it
 // has arrived whole: the folders (and the results files once they exist) are watched, and
 // every `intervalo` all of them are looked at again, for network folders that send no
-// notice. A file is taken as whole when two looks `espera` apart find the same size and
-// modification time. One import runs at a time; a file that stays after its import (an
-// error, a copy that failed) is read again only once it changes. Before an import the
-// database connection is checked, and reopened when lost, with a pause that doubles from
-// `pausaInicial` up to `pausaMaxima` between attempts. detener() ends the watch once the
-// import under way (if any) has finished.
+// notice. A file is taken as whole when it has kept the same size and modification time
+// for `quietud` and its length is a whole number of records; until then it is waited for
+// (and said once). A file a killed import had taken aside is imported like a new one. One
+// import runs at a time; a file that stays after its import (an error, a copy that failed)
+// is tried again at every look once its own pause has passed: `reintentoInicial`, doubled
+// after every failed try up to `reintentoMaximo`, and at once when it changes. Before an
+// import the database connection is checked, and reopened when lost, with a pause that
+// doubles from `pausaInicial` up to `pausaMaxima` between attempts. A "ClientesHH.txt"
+// that is no regular file (a broken link, a folder, a pipe) is reported once. detener()
+// ends the watch once the import under way (if any) has finished.
 #include "Novedades.h"
 #include "Vendedores.h"
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QList>
 #include <QMap>
@@ -24,9 +29,11 @@ class Vigilante : public QObject {
 public:
     struct Ajustes {
         int intervalo = 30000;  // ms between two looks at every folder
-        int espera = 500;       // ms between the two looks that find a file whole
+        int quietud = 3000;     // ms a file must stay the same before it is read
         int pausaInicial = 1000;
         int pausaMaxima = 60000;
+        int reintentoInicial = 5000;  // ms before a file that stayed is tried again
+        int reintentoMaximo = 600000;
     };
 
     explicit Vigilante(const Ajustes& ajustes, QObject* parent = nullptr);
@@ -56,6 +63,11 @@ signals:
     void midiendo(const QString& archivo);
     // The database could not be used; the next attempt comes after this pause.
     void sinConexion(int pausaMs);
+    // A results file is not read now, and why (still being written, no regular file);
+    // said once for each state of the file.
+    void noLeido(const QString& archivo, const QString& motivo);
+    // A file that stayed is tried again after this pause (ms).
+    void reintentoEn(const QString& archivo, int pausaMs);
     void terminado();
 
 private:
@@ -67,7 +79,13 @@ private:
         bool midiendo = false;
         qint64 tamanoFallido = -1;  // the file as it stayed after its import
         QDateTime modificadoFallido;
+        QDateTime reintento;        // not tried again before
+        int pausaFallo = 0;         // the pause before the next try (0: none failed)
+        QString avisado;            // the last "not read" said, with the file's state
     };
+    // The file a folder's import would read: one a killed import had taken, else the results file.
+    static QString archivoDe(const Carpeta& c);
+    void decirUnaVez(Carpeta& c, const QFileInfo& archivo, const QString& motivo);
 
     void revisarTodo();
     void revisar(const QString& carpeta);

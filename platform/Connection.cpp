@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <climits>
+#include <sqlite3.h>
 
 namespace {
 const QString kSource = QStringLiteral("ADODB.Connection");
@@ -242,6 +243,48 @@ void Connection::rollbackTrans()
     if (!db.rollback())
         throw fail(db.lastError(), kSource);
     m_inTransaction = false;
+}
+
+void Connection::beginWriteTrans()
+{
+    if (!m_sqliteDirecto) {
+        beginTrans();
+        return;
+    }
+    requireOpen(kSource);
+    run(QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = true;
+}
+
+bool Connection::transactionUndone()
+{
+    if (!m_inTransaction || !m_sqliteDirecto || state() == 0)
+        return false;
+    const QSqlDatabase db = database();
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+    if (!handle || sqlite3_get_autocommit(handle) == 0)
+        return false;
+    m_inTransaction = false;
+    return true;
+}
+
+void Connection::savepoint(const QString& name)
+{
+    if (m_engine == Engine::SqlServer)
+        run(QStringLiteral("SAVE TRANSACTION ") + name);
+    else if (m_engine != Engine::SQLite)
+        run(QStringLiteral("SAVEPOINT ") + name);
+}
+
+void Connection::rollbackToSavepoint(const QString& name)
+{
+    if (m_engine == Engine::SqlServer)
+        run(QStringLiteral("ROLLBACK TRANSACTION ") + name);
+    else if (m_engine != Engine::SQLite)
+        run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
 }
 
 void Connection::execute(const QString& sql, long* recordsAffected, int options)

@@ -52,6 +52,17 @@ public:
     virtual void commitTrans();
     virtual void rollbackTrans();
     bool inTransaction() const { return m_inTransaction; }
+    // A transaction for a run of writes: on SQLite it takes the write lock at once
+    // (BEGIN IMMEDIATE), so that a second writer waits its turn (busy timeout) instead of
+    // failing on a read lock it cannot raise; elsewhere as beginTrans().
+    void beginWriteTrans();
+    // True when the engine itself ended the open transaction (SQLite rolls back on a full
+    // disk): its writes are gone and there is nothing left to commit.
+    bool transactionUndone();
+    // A point inside the open transaction to go back to when a statement fails: on
+    // engines where a failed statement spoils the rest of the transaction (PostgreSQL).
+    void savepoint(const QString& name);
+    void rollbackToSavepoint(const QString& name);
     // Runs a statement that returns no rows (a returned result is discarded). On SQLite
     // a script of several statements separated by ";" runs statement by statement and
     // recordsAffected is their sum; -1 when no statement reports a count.

@@ -61,8 +61,10 @@ bool CopiarANuevo(const QString& source, const QString& destination, QString& er
 void GuardaTestigoRecepcion(const QString& path, const QString& tag, QString& folder);
 // The same copy for callers that delete the file afterwards: true only when a flushed,
 // byte-identical copy exists (copia = its path); otherwise motivo says, in words for the
-// user, which path failed and the system's error, and no copy is left.
-bool GuardaTestigoVerificado(const QString& ruta, const QString& etiqueta, QString& copia, QString& motivo);
+// user, which path failed and the system's error, and no copy is left. nombre: the
+// copy's file name when it is not the file's own (a file read under another name).
+bool GuardaTestigoVerificado(const QString& ruta, const QString& etiqueta, QString& copia, QString& motivo,
+                             const QString& nombre = QString());
 // The copy step of the dated copies (CopiarANuevo); tests replace it.
 extern bool (*copiarTestigo)(const QString& source, const QString& destination, QString& error);
 

@@ -68,12 +68,14 @@ QString diferencia(const QString& ruta, const QString& copia)
 
 // Copies, compares and flushes; a copy that fails any of these is removed again.
 // The copy step removes a copy it could not finish.
-Testigo guardar(const QString& ruta, const QString& etiqueta)
+Testigo guardar(const QString& ruta, const QString& etiqueta, QString archivo = QString())
 {
     Testigo t;
-    QString carpetaOrigen, nombre, extension;
-    Utiles::PartesRuta(ruta, carpetaOrigen, nombre, extension);
-    const QString archivo = nombre + QLatin1Char('.') + extension;
+    if (archivo.isEmpty()) {
+        QString carpetaOrigen, nombre, extension;
+        Utiles::PartesRuta(ruta, carpetaOrigen, nombre, extension);
+        archivo = nombre + QLatin1Char('.') + extension;
+    }
     const QDateTime momento = ahora();
     const QString programa = Utiles::AgregarSeparador(ProgramFolder::path());
     const QString base = programa + QStringLiteral("TESTIGO");
@@ -113,9 +115,10 @@ void GuardaTestigoRecepcion(const QString& path, const QString& tag, QString& fo
     folder = guardar(path, tag).carpeta;
 }
 
-bool GuardaTestigoVerificado(const QString& ruta, const QString& etiqueta, QString& copia, QString& motivo)
+bool GuardaTestigoVerificado(const QString& ruta, const QString& etiqueta, QString& copia, QString& motivo,
+                             const QString& nombre)
 {
-    const Testigo t = guardar(ruta, etiqueta);
+    const Testigo t = guardar(ruta, etiqueta, nombre);
     copia = t.copia;
     motivo = t.motivo;
     return motivo.isEmpty();

@@ -18,6 +18,12 @@ QDateTime ahoraFijo()
 }
 const QString kAhoraGuardado = QStringLiteral("2024-03-15 10:30:00");
 
+// Every entry of a folder, hidden ones too: a taken file left behind shows here.
+QStringList nombresEn(const QString& carpeta)
+{
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 QByteArray registro(const QString& tc, const QString& numero, const QString& estado,
                     const QString& fecha = QStringLiteral("16/03/2024"), const QString& hora = QStringLiteral("09:15"),
                     const QString& cuenta = QStringLiteral("C001"), const QString& clave = QString())
@@ -55,9 +61,13 @@ private slots:
     void abortarTerminaLaLectura();
     void copiaFallidaConservaElArchivo();
     void carpetaCompartida();
+    void archivoReescritoDuranteLaLectura_data();
     void archivoReescritoDuranteLaLectura();
     void ultimoRegistroIncompleto_data();
     void ultimoRegistroIncompleto();
+    void archivoTomadoPorUnaLecturaMuerta();
+    void fechaImposibleSeAdvierte_data();
+    void fechaImposibleSeAdvierte();
     void nombreEnOtrasMayusculas();
 
 private:
@@ -316,55 +326,158 @@ void TstNovedades::carpetaCompartida()
     QVERIFY(!QFile::exists(resultados1()));
 }
 
-// A handheld that writes its results again while the import runs: the writes of what was
-// read are kept, and the new file, of which nothing was recorded, stays for the next import.
+// A handheld that writes its results again while the import runs. By name (a new file):
+// what was read is recorded and put away, the new file stays for the next import. Into the
+// file it had open (the same file, now read under its taken name): it changed after it was
+// read, so it is not deleted and the next import reads it whole.
+void TstNovedades::archivoReescritoDuranteLaLectura_data()
+{
+    QTest::addColumn<bool>("mismoArchivo");
+    QTest::newRow("new file by name") << false;
+    QTest::newRow("into the file it had open") << true;
+}
+
 void TstNovedades::archivoReescritoDuranteLaLectura()
 {
+    QFETCH(bool, mismoArchivo);
+    const QByteArray primero = registro("FA", "0001-00000001", "E");
     const QByteArray nuevo = registro("RE", "0001-00000002", "E", "17/03/2024", "08:00");
-    IntercambioPrueba::escribir(resultados1(), registro("FA", "0001-00000001", "E"));
+    IntercambioPrueba::escribir(resultados1(), primero);
+    QFile abierto(resultados1());
+    QVERIFY(abierto.open(QIODevice::Append));
     m_prompts->answers({Vb::OK});
     Novedades novedades;
-    novedades.cargarList2 = [&](Recordset&) { IntercambioPrueba::escribir(resultados1(), nuevo); };
+    novedades.cargarList2 = [&](Recordset&) {
+        if (mismoArchivo) {
+            abierto.write(nuevo);
+            abierto.flush();
+        } else {
+            IntercambioPrueba::escribir(resultados1(), nuevo);
+        }
+    };
     const Novedades::Resumen r = novedades.CargarNovedades({QStringLiteral("   1")});
+    abierto.close();
     QCOMPARE(r.fechados, 1L);
-    QCOMPARE(r.guardados, 0L);
-    QCOMPARE(r.conservados, 1L);
-    QVERIFY(m_prompts->lastText().contains(QStringLiteral("cambió después de leerse")));
-    QCOMPARE(IntercambioPrueba::leer(resultados1()), nuevo);
     QCOMPARE(fechaEntrega(1), QStringLiteral("2024-03-16 09:15:00"));
     QCOMPARE(fechaEntrega(2), QStringLiteral("<null>"));
+    if (mismoArchivo) {
+        QCOMPARE(r.guardados, 0L);
+        QCOMPARE(r.conservados, 1L);
+        QVERIFY(m_prompts->lastText().contains(QStringLiteral("cambió después de leerse")));
+        QCOMPARE(IntercambioPrueba::leer(resultados1()), primero + nuevo);
+    } else {
+        QCOMPARE(r.guardados, 1L);
+        QCOMPARE(r.conservados, 0L);
+        QCOMPARE(m_prompts->count(), 0);
+        QCOMPARE(IntercambioPrueba::leer(resultados1()), nuevo);
+        QCOMPARE(m_base->testigos(), QStringList{QStringLiteral("20240315/1030-   1/ClientesHH.txt")});
+    }
 
     const Novedades::Resumen otra = importar({QStringLiteral("   1")});
     QCOMPARE(otra.guardados, 1L);
+    QCOMPARE(otra.conservados, 0L);
     QCOMPARE(fechaEntrega(2), QStringLiteral("2024-03-17 08:00:00"));
     QVERIFY(!QFile::exists(resultados1()));
+    QCOMPARE(nombresEn(carpeta(QStringLiteral("vdor1"))), QStringList());
 }
 
+// A length that is no whole number of records: the handheld is still writing. Nothing is
+// read, the file stays where it is and it is said; once whole, it is read.
 void TstNovedades::ultimoRegistroIncompleto_data()
 {
     QTest::addColumn<int>("fragmento");
-    QTest::addColumn<long>("registros");
-    QTest::addColumn<QString>("fecha2");
-    QTest::addColumn<QString>("clave2");
-    // 150 bytes count as a record: state and key are there, the date is not (now).
-    QTest::newRow("150 of 171 bytes") << 150 << 2L << kAhoraGuardado << Utiles::CodificarClave(QStringLiteral("K2"));
-    // 80 bytes are less than half a record: not counted.
-    QTest::newRow("80 of 171 bytes") << 80 << 1L << QStringLiteral("<null>") << QStringLiteral("<null>");
+    QTest::newRow("150 of 171 bytes") << 150;
+    QTest::newRow("80 of 171 bytes") << 80;
+    QTest::newRow("without its line end") << ClientePalm::Largo - 2;
 }
 
 void TstNovedades::ultimoRegistroIncompleto()
 {
     QFETCH(int, fragmento);
-    QFETCH(long, registros);
-    QFETCH(QString, fecha2);
-    QFETCH(QString, clave2);
-    const QByteArray ultimo = registro("RE", "0001-00000002", "E", "16/03/2024", "09:15", "C002", "K2").left(fragmento);
-    IntercambioPrueba::escribir(resultados1(), registro("FA", "0001-00000001", "E") + ultimo);
+    const QByteArray segundo = registro("RE", "0001-00000002", "E", "16/03/2024", "09:15", "C002", "K2");
+    const QByteArray parte = registro("FA", "0001-00000001", "E") + segundo.left(fragmento);
+    IntercambioPrueba::escribir(resultados1(), parte);
+    m_prompts->answers({Vb::OK});
     const Novedades::Resumen r = importar();
-    QCOMPARE(r.registros, registros);
+    QCOMPARE(r.registros, 0L);
+    QCOMPARE(r.enEscritura, 1L);
+    QCOMPARE(r.conservados, 1L);
+    QVERIFY2(m_prompts->lastText().contains(QStringLiteral("se está escribiendo todavía")), qPrintable(m_prompts->lastText()));
+    QCOMPARE(IntercambioPrueba::leer(resultados1()), parte);
+    QCOMPARE(fechaEntrega(1), QStringLiteral("<null>"));
+    QCOMPARE(m_base->testigos(), QStringList());
+
+    QFile resto(resultados1());
+    QVERIFY(resto.open(QIODevice::Append));
+    resto.write(segundo.mid(fragmento));
+    resto.close();
+    const Novedades::Resumen entero = importar();
+    QCOMPARE(entero.registros, 2L);
+    QCOMPARE(entero.guardados, 1L);
+    QCOMPARE(fechaEntrega(2), QStringLiteral("2024-03-16 09:15:00"));
+    QCOMPARE(clave(QStringLiteral("C002")), Utiles::CodificarClave(QStringLiteral("K2")));
+}
+
+// A file a killed import had taken aside is read first, and a new one beside it waits for
+// the next import (it is said); nothing of either is lost.
+void TstNovedades::archivoTomadoPorUnaLecturaMuerta()
+{
+    const QString tomado = carpeta(QStringLiteral("vdor1")) + QStringLiteral(".ClientesHH.txt.leyendo");
+    IntercambioPrueba::escribir(tomado, registro("FA", "0001-00000001", "E"));
+    IntercambioPrueba::escribir(resultados1(), registro("RE", "0001-00000002", "E", "17/03/2024", "08:00"));
+    m_prompts->answers({Vb::OK});
+    const Novedades::Resumen r = importar({QStringLiteral("   1")});
+    QCOMPARE(r.guardados, 1L);
+    QCOMPARE(r.conservados, 1L);
     QCOMPARE(fechaEntrega(1), QStringLiteral("2024-03-16 09:15:00"));
-    QCOMPARE(fechaEntrega(2), fecha2);
-    QCOMPARE(clave(QStringLiteral("C002")), clave2);
+    QCOMPARE(fechaEntrega(2), QStringLiteral("<null>"));
+    QVERIFY(!QFile::exists(tomado));
+    QCOMPARE(m_base->testigos(), QStringList{QStringLiteral("20240315/1030-   1/ClientesHH.txt")});
+    const Novedades::Resumen otra = importar({QStringLiteral("   1")});
+    QCOMPARE(otra.guardados, 1L);
+    QCOMPARE(fechaEntrega(2), QStringLiteral("2024-03-17 08:00:00"));
+    QCOMPARE(nombresEn(carpeta(QStringLiteral("vdor1"))), QStringList());
+}
+
+// A delivered record whose date or time is no real moment is dated with the moment of the
+// import (as blank ones), and reported with its seller and record number, in the run's
+// output and in BXERR.LOG; blanks and the handheld's placeholders are not reported.
+void TstNovedades::fechaImposibleSeAdvierte_data()
+{
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<QString>("hora");
+    QTest::addColumn<bool>("advertida");
+    QTest::newRow("31/02/2026") << "31/02/2026" << "10:00" << true;
+    QTest::newRow("24:60") << "16/03/2024" << "24:60" << true;
+    QTest::newRow("letters") << "ab/cd/efgh" << "xx:yy" << true;
+    QTest::newRow("blank") << "" << "" << false;
+    QTest::newRow("placeholders") << "00/00/0000" << "00:00" << false;
+}
+
+void TstNovedades::fechaImposibleSeAdvierte()
+{
+    QFETCH(QString, fecha);
+    QFETCH(QString, hora);
+    QFETCH(bool, advertida);
+    IntercambioPrueba::escribir(resultados1(), registro("FA", "0001-00000001", "E")
+                                                   + registro("RE", "0001-00000002", "E", fecha, hora));
+    QStringList advertencias;
+    Novedades novedades;
+    novedades.advertir = [&](const QString& t) { advertencias << t; };
+    const Novedades::Resumen r = novedades.CargarNovedades({QStringLiteral("   1")});
+    QCOMPARE(r.fechados, 2L);
+    QCOMPARE(fechaEntrega(2), kAhoraGuardado);
+    QCOMPARE(r.fechasInvalidas, advertida ? 1L : 0L);
+    QCOMPARE(advertencias.size(), advertida ? 1 : 0);
+    const QString log = QString::fromUtf8(IntercambioPrueba::leer(m_base->tmp().file(QStringLiteral("BXERR.LOG"))));
+    if (advertida) {
+        QVERIFY2(advertencias.first().startsWith(QStringLiteral("vendedor 1, registro 2: ")), qPrintable(advertencias.first()));
+        QVERIFY(advertencias.first().contains(fecha));
+        QVERIFY2(log.contains(advertencias.first()), qPrintable(log));
+    } else {
+        QVERIFY(!log.contains(QStringLiteral("imposible")));
+    }
+    QCOMPARE(r.guardados, 1L);
 }
 
 void TstNovedades::nombreEnOtrasMayusculas()

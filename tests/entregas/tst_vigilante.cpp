@@ -36,9 +36,11 @@ Vigilante::Ajustes ajustes(int intervalo = 600000)
 {
     Vigilante::Ajustes a;
     a.intervalo = intervalo;
-    a.espera = 300;
+    a.quietud = 300;
     a.pausaInicial = 50;
     a.pausaMaxima = 150;
+    a.reintentoInicial = 100;
+    a.reintentoMaximo = 400;
     return a;
 }
 
@@ -52,7 +54,9 @@ private slots:
     void cleanup();
     void archivoEscritoEnTresPartesSeLeeUnaVez();
     void dosVendedoresALaVez();
-    void archivoConErrorQuedaYSeLeeAlCambiar();
+    void archivoConErrorSeReintentaConPausaCreciente();
+    void escritorQueSeDetieneEsEsperado();
+    void enlaceRotoSeAvisa();
     void conexionPerdidaSeReintentaConPausaCreciente();
     void senalDuranteLaLecturaTerminaDespuesDeElla();
 
@@ -109,7 +113,7 @@ void TstVigilante::archivoEscritoEnTresPartesSeLeeUnaVez()
     QVERIFY(!QFile::exists(archivo));
     QCOMPARE(m_base->testigos().size(), 1);
     QCOMPARE(m_base->valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE FechaEntrega IS NOT NULL"), QStringLiteral("3"));
-    QTest::qWait(3 * ajustes().espera);
+    QTest::qWait(3 * ajustes().quietud);
     QCOMPARE(importados.count(), 1);
 }
 
@@ -132,30 +136,77 @@ void TstVigilante::dosVendedoresALaVez()
     QCOMPARE(m_base->valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE FechaEntrega IS NOT NULL"), QStringLiteral("2"));
 }
 
-void TstVigilante::archivoConErrorQuedaYSeLeeAlCambiar()
+void TstVigilante::archivoConErrorSeReintentaConPausaCreciente()
 {
     ScriptedPrompts prompts;
-    prompts.answers({Vb::OK});
+    Prompts::setResponder([](const Prompts::Shown&) { return Vb::OK; });
     const QString archivo = vendedor("   1");
     // No record has the handheld's form: reported, and the file stays.
     agregar(archivo, QByteArray(ClientePalm::Largo, 'X'));
-    Vigilante v(ajustes(200));
+    Vigilante v(ajustes());
     QSignalSpy importados(&v, &Vigilante::importado);
+    QSignalSpy reintentos(&v, &Vigilante::reintentoEn);
     v.iniciar(m_vendedores);
-    QTRY_COMPARE_WITH_TIMEOUT(importados.count(), 1, Plazo);
+    // Unchanged, it is tried again, each time after a longer pause, up to the cap.
+    QTRY_VERIFY_WITH_TIMEOUT(reintentos.count() >= 4, Plazo);
     QVERIFY(!importados.first().at(2).toBool());
     QVERIFY(QFile::exists(archivo));
-    QCOMPARE(prompts.count(), 1);
-    // Unchanged, it is not read again however many rescans pass.
-    QTest::qWait(5 * 200);
-    QCOMPARE(importados.count(), 1);
+    QList<int> ms;
+    for (int k = 0; k < 4; ++k)
+        ms << reintentos.at(k).at(1).toInt();
+    QCOMPARE(ms, (QList<int>{100, 200, 400, 400}));
 
+    // Once it can be read, the next try reads it.
     QFile::remove(archivo);
     agregar(archivo, registro(1));
-    QTRY_COMPARE_WITH_TIMEOUT(importados.count(), 2, Plazo);
-    QVERIFY(importados.last().at(2).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(importados.last().at(2).toBool(), Plazo);
     QVERIFY(!QFile::exists(archivo));
     QCOMPARE(m_base->valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE FechaEntrega IS NOT NULL"), QStringLiteral("1"));
+}
+
+// A writer that stops mid-record, longer than the quiet time: the file is waited for (and
+// said once), never read in part; once its rest arrives it is read whole. One that stops
+// after whole records, for less than the quiet time, is not taken either.
+void TstVigilante::escritorQueSeDetieneEsEsperado()
+{
+    ScriptedPrompts prompts;
+    const QString archivo = vendedor("   1");
+    Vigilante::Ajustes a = ajustes();
+    a.quietud = 400;
+    Vigilante v(a);
+    QSignalSpy importados(&v, &Vigilante::importado);
+    QSignalSpy noLeidos(&v, &Vigilante::noLeido);
+    v.iniciar(m_vendedores);
+    const QByteArray todo = registro(1) + registro(2) + registro(3);
+    agregar(archivo, todo.left(ClientePalm::Largo + 60));  // mid-record
+    QTest::qWait(5 * a.quietud);
+    QCOMPARE(importados.count(), 0);
+    QCOMPARE(noLeidos.count(), 1);
+    QVERIFY(noLeidos.first().at(1).toString().contains(QStringLiteral("se está escribiendo todavía")));
+    agregar(archivo, todo.mid(ClientePalm::Largo + 60, ClientePalm::Largo - 60));  // a whole record now
+    QTest::qWait(a.quietud / 4);
+    agregar(archivo, todo.mid(2 * ClientePalm::Largo));  // its rest, within the quiet time
+    QTRY_COMPARE_WITH_TIMEOUT(importados.count(), 1, Plazo);
+    QCOMPARE(importados.first().at(1).value<Novedades::Resumen>().registros, 3L);
+    QCOMPARE(m_base->valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE FechaEntrega IS NOT NULL"), QStringLiteral("3"));
+    QVERIFY(!QFile::exists(archivo));
+}
+
+// A "ClientesHH.txt" that is a broken link is said once, not passed over in silence.
+void TstVigilante::enlaceRotoSeAvisa()
+{
+    ScriptedPrompts prompts;
+    const QString archivo = vendedor("   1");
+    QVERIFY(QFile::link(archivo + ".no-existe", archivo));
+    Vigilante v(ajustes(200));
+    QSignalSpy noLeidos(&v, &Vigilante::noLeido);
+    QSignalSpy importados(&v, &Vigilante::importado);
+    v.iniciar(m_vendedores);
+    QTRY_COMPARE_WITH_TIMEOUT(noLeidos.count(), 1, Plazo);
+    QVERIFY2(noLeidos.first().at(1).toString().contains(QStringLiteral("enlace")), qPrintable(noLeidos.first().at(1).toString()));
+    QTest::qWait(5 * 200);
+    QCOMPARE(noLeidos.count(), 1);
+    QCOMPARE(importados.count(), 0);
 }
 
 void TstVigilante::conexionPerdidaSeReintentaConPausaCreciente()
@@ -202,7 +253,7 @@ void TstVigilante::senalDuranteLaLecturaTerminaDespuesDeElla()
     QCOMPARE(QFile::exists(uno) + QFile::exists(dos), 1);
     QCOMPARE(m_base->testigos().size(), 1);
     QCOMPARE(m_base->valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE FechaEntrega IS NOT NULL"), QStringLiteral("1"));
-    QTest::qWait(3 * ajustes().espera);
+    QTest::qWait(3 * ajustes().quietud);
     QCOMPARE(importados.count(), 1);
 }
 

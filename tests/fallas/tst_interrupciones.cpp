@@ -162,7 +162,9 @@ QStringList TstInterrupciones::resultadosPerdidos() const
     QStringList perdidos;
     for (int v = 1; v <= kVendedores; ++v) {
         const QByteArray& r = m_resultados[v - 1];
-        if (Fallas::leer(carpeta(v) + kResultados) != r && Fallas::copiasIguales(home(), kResultados, r).isEmpty())
+        // A kill while the import had it taken aside leaves it under its taken name, for the next import.
+        if (Fallas::leer(carpeta(v) + kResultados) != r && Fallas::leer(carpeta(v) + QStringLiteral(".ClientesHH.txt.leyendo")) != r
+            && Fallas::copiasIguales(home(), kResultados, r).isEmpty())
             perdidos << QStringLiteral("vdor%1/ClientesHH.txt").arg(v);
     }
     return perdidos;

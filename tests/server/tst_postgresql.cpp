@@ -539,15 +539,11 @@ void TstPostgresql::importacionInterrumpida()
     QCOMPARE(contenido(archivo), resultados);
     bloqueo.reset();
 
-    // Back up: what was written before stays, nothing after the failure was written.
+    // Back up: the import is one transaction, so nothing of the interrupted run stays,
+    // not even the deliveries it wrote before the failure.
     QVERIFY2(m_servidor.iniciar(&motivo) == ServidorPrueba::Inicio::Listo, qPrintable(motivo));
-    for (int i = 0; i < registros.size(); ++i) {
-        const QVariant fecha = fechaEntrega(registros.at(i));
-        if (i < bloqueado)
-            QCOMPARE(fecha.toDateTime(), momento(registros.at(i)));
-        else
-            QVERIFY2(!fecha.isValid(), qPrintable(registros.at(i).IdComprobante));
-    }
+    for (int i = 0; i < registros.size(); ++i)
+        QVERIFY2(!fechaEntrega(registros.at(i)).isValid(), qPrintable(registros.at(i).IdComprobante));
 
     // The next import reads the file again and records every delivery.
     c = ruvanto(m_pg, QStringList{QStringLiteral("importar")} + m_pg.parametros);
