@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times "ruvanto generar" beside its one-pass bound (una_pasada.py generar: one statement
+# Times "ruvanto generar" beside its compiled one-pass bound (cota generar: one statement
 # for the pending vouchers with their lines and customer keys, the same files written,
 # flushed and renamed) on demos of 10,000 and 50,000 pending vouchers of 5 lines for 50
 # sellers: medians of RUVANTO_BENCH_RONDAS alternating rounds (default 3), the ratio, the
@@ -21,7 +21,7 @@ preparar() {
   rm -rf "$work/cota"
 }
 programa() { bench_medir generar "$1" "$exe" generar --fecha-desde "$desde" "${params[@]}"; }
-cota() { bench_medir cota "$1" python3 "$una_pasada" generar "$db" "$work/cota" "$desde"; }
+cota() { bench_medir cota "$1" "$cota" generar "$db" "$work/cota" "$desde"; }
 
 filas=()
 notas=()
@@ -40,7 +40,7 @@ for n in $tamanos; do
   fi
   # The bound's files beside the program's: same bytes?
   rm -rf "$work/cota"
-  python3 "$una_pasada" generar "$db" "$work/cota" "$desde" >"$work/cota.out"
+  "$cota" generar "$db" "$work/cota" "$desde" >"$work/cota.out"
   carpetas=$(sed -n 's/.*carpetas=\([0-9]*\).*/\1/p' "$work/cota.out")
   iguales=yes
   for f in "$work"/demo/palm/*/CLIENTES.TXT "$work"/demo/palm/*/DETALLE.TXT; do
@@ -48,7 +48,7 @@ for n in $tamanos; do
   done
   bench_alternar
   filas+=("$(bench_fila generar "$n" $((inicio + 5 * n + 2 * carpetas)))")
-  notas+=("generar $n: $carpetas folders, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table), files byte-identical to the bound's: $iguales; peak memory program $prog_mb MB, bound $cota_mb MB")
+  notas+=("generar $n: $carpetas folders, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table), files byte-identical to the bound's: $iguales; index check at the start: $(grep -c '^generar: Falta un índice' "$work/traza.err" || true) notice(s)")
 done
 bench_cabecera
 printf '%s\n' "${filas[@]}"
