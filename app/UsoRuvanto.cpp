@@ -26,6 +26,8 @@ QString texto()
         "  ruvanto reporte --pdf ARCHIVO [--titulo TEXTO] [filtros] [@-parámetros]\n"
         "                                                 el reporte de entregas pendientes en PDF\n"
         "  ruvanto vigilar [--intervalo S] [@-parámetros] importa cada archivo de resultados apenas llega\n"
+        "  ruvanto indices [--crear] [@-parámetros]       los índices que necesitan las entregas y cuáles faltan;\n"
+        "                                                 --crear crea los que faltan\n"
         "  ruvanto demo [CARPETA] [--vendedores N] [--comprobantes N] [--lineas N] [--semilla N] [@-parámetros]\n"
         "                                                 la base y las carpetas de demostración\n"
         "  ruvanto simular-palm CARPETA [--entregados PORCENTAJE] [--semilla N]\n"
