@@ -48,7 +48,7 @@ for n in $tamanos; do
   done
   bench_alternar
   filas+=("$(bench_fila generar "$n" $((inicio + 5 * n + 2 * carpetas)))")
-  notas+=("generar $n: $carpetas folders, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table), files byte-identical to the bound's: $iguales; index check at the start: $(grep -c '^generar: Falta un índice' "$work/traza.err" || true) notice(s)")
+  notas+=("generar $n: $carpetas folders, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table), files byte-identical to the bound's: $iguales; index check at the start: $(grep -cE '^generar: Faltan? (un )?índices?' "$work/traza.err" || true) notice(s)")
 done
 bench_cabecera
 printf '%s\n' "${filas[@]}"
