@@ -11,19 +11,18 @@
 #include "TratarErrorGrabacion.h"
 
 namespace {
-// A missing index makes every voucher read a whole table: named once a session, at the
-// first generation.
+// A missing index makes every voucher read a whole table: named at the start of a
+// generation, once a session.
 void avisarIndices()
 {
     static bool avisado = false;
-    if (avisado)
-        return;
-    avisado = true;
-    if (!DB_Dll::instance().gCnn)
+    if (avisado || !DB_Dll::instance().gCnn)
         return;
     const QString aviso = IndicesEntrega::avisoGeneracion(IndicesEntrega::comprobar(*DB_Dll::instance().gCnn, true));
-    if (!aviso.isEmpty())
-        Prompts::MsgBox(aviso, Vb::OKOnly + Vb::Information, QStringLiteral("Aviso al Operador"));
+    if (aviso.isEmpty())
+        return;
+    avisado = true;
+    Prompts::MsgBox(aviso, Vb::OKOnly + Vb::Information, QStringLiteral("Aviso al Operador"));
 }
 }  // namespace
 

@@ -157,9 +157,12 @@ QString avisoGeneracion(const QList<Comprobacion>& comprobaciones)
     }
     if (faltan.isEmpty())
         return QString();
-    return QStringLiteral("Falta un índice para %1: cada comprobante lee la tabla entera. Créelo con %2 "
-                          "(o con \"ruvanto indices --crear\").")
-        .arg(faltan.join(QStringLiteral(" y para ")), sentencias.join(QLatin1Char(' ')));
+    const QString texto = faltan.size() == 1
+                              ? QStringLiteral("Falta un índice para %1: cada comprobante lee la tabla entera. Créelo con %2 "
+                                               "(o con \"ruvanto indices --crear\").")
+                              : QStringLiteral("Faltan índices para %1: cada comprobante lee tablas enteras. Créelos con %2 "
+                                               "(o con \"ruvanto indices --crear\").");
+    return texto.arg(faltan.join(QStringLiteral(" y para ")), sentencias.join(QLatin1Char(' ')));
 }
 
 QString crearFaltantes(Connection& conexion, const QList<Comprobacion>& comprobaciones)
