@@ -64,7 +64,8 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
             err << "ruvanto indices: no se crearon los índices: " << rechazo << Qt::endl;
             estadoSalida = 1;
         } else {
-            out << "indices: " << faltan(comprobaciones) << " índices creados\n";
+            const int creados = faltan(comprobaciones);
+            out << "indices: " << creados << (creados == 1 ? " índice creado\n" : " índices creados\n");
         }
         comprobaciones = IndicesEntrega::comprobar(conexion);
     }

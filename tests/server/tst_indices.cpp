@@ -162,7 +162,7 @@ void TstIndices::faltaYSeCrea()
 
     c = ruvanto(QStringList{QStringLiteral("indices"), QStringLiteral("--crear")} + params);
     QVERIFY2(c.estado == 0, qPrintable(c.err + c.out));
-    QVERIFY2(c.out.contains(QStringLiteral("1 índices creados")), qPrintable(c.out));
+    QVERIFY2(c.out.contains(QStringLiteral("indices: 1 índice creado\n")), qPrintable(c.out));
     c = ruvanto(QStringList{QStringLiteral("indices")} + params);
     QVERIFY2(c.estado == 0, qPrintable(c.err + c.out));
     QCOMPARE(c.out.count(QLatin1String(": presente - ")), 3);
