@@ -1,6 +1,8 @@
 #include "ComandoGenerar.h"
 #include "ComandosLote.h"
 #include "ConsultaComprobantes.h"
+#include "DB_Dll.h"
+#include "IndicesEntrega.h"
 #include "IntercambioEscritor.h"
 #include "OpcionesFiltro.h"
 #include <QDir>
@@ -50,6 +52,12 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
     FiltrosConsulta filtros;
     if (!ComandosLote::abrirConFiltros(parametros, opciones, QStringLiteral("generar"), err, filtros))
         return 2;
+    // A missing index makes every voucher read a whole table: named once, before the work.
+    const QString aviso = DB_Dll::instance().gCnn
+                              ? IndicesEntrega::avisoGeneracion(IndicesEntrega::comprobar(*DB_Dll::instance().gCnn, true))
+                              : QString();
+    if (!aviso.isEmpty())
+        err << "generar: " << aviso << Qt::endl;
     // Generating lists nothing: the rows go to the exchange files only.
     struct SinListas : DestinoConsulta {
         void pendiente(const FilaComprobante&) override {}

@@ -4,6 +4,7 @@
 #include "ComandoEntregar.h"
 #include "ComandoGenerar.h"
 #include "ComandoImportar.h"
+#include "ComandoIndices.h"
 #include "ComandoReporte.h"
 #include "ComandoVigilar.h"
 #include "DB_Dll.h"
@@ -27,6 +28,7 @@ const QMap<QString, Comando>& comandos()
         {QStringLiteral("carpeta"), &ComandoCarpeta::ejecutar},
         {QStringLiteral("reporte"), &ComandoReporte::ejecutar},
         {QStringLiteral("vigilar"), &ComandoVigilar::ejecutar},
+        {QStringLiteral("indices"), &ComandoIndices::ejecutar},
     };
     return lista;
 }

@@ -28,6 +28,8 @@ QString texto()
         "  ruvanto vigilar [--intervalo S] [--quietud S] [@-parámetros]\n"
         "                                                 importa cada archivo de resultados apenas llega entero\n"
         "                                                 (--quietud: segundos sin cambios antes de leerlo, 3)\n"
+        "  ruvanto indices [--crear] [@-parámetros]       los índices que necesitan las entregas y cuáles faltan;\n"
+        "                                                 --crear crea los que faltan\n"
         "  ruvanto demo [CARPETA] [--vendedores N] [--comprobantes N] [--lineas N] [--semilla N] [@-parámetros]\n"
         "                                                 la base y las carpetas de demostración\n"
         "  ruvanto simular-palm CARPETA [--entregados PORCENTAJE] [--semilla N]\n"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times "ruvanto consultar" (all dates, every voucher type: the pending and delivered lists
-# with their totals, printed to a file) beside its one-pass bound (una_pasada.py consultar:
+# with their totals, printed to a file) beside its compiled one-pass bound (cota consultar:
 # the same two selects with each voucher's line sum inside, the rows written out in the
 # same order and form) on demos of 10,000, 50,000 and 250,000 vouchers of 5 lines (about
 # a fifth of them pending): medians of RUVANTO_BENCH_RONDAS alternating rounds (default
@@ -21,7 +21,7 @@ desde=01/01/2000
 preparar() { :; }
 # --tipos "" selects no voucher type: no type condition, every type is listed.
 programa() { bench_medir consultar "$1" "$exe" consultar --fecha-desde "$desde" --tipos "" "${params[@]}"; }
-cota() { bench_medir cota "$1" python3 "$una_pasada" consultar "$db" "$work/cota.txt" "$desde"; }
+cota() { bench_medir cota "$1" "$cota" consultar "$db" "$work/cota.txt" "$desde"; }
 
 filas=()
 notas=()
@@ -32,7 +32,7 @@ for n in $tamanos; do
   inicio=$((sentencias - descripciones))
   bench_sentencias "$exe" consultar --fecha-desde "$desde" --tipos "" "${params[@]}"
   cp "$work/traza.out" "$work/programa.txt"
-  python3 "$una_pasada" consultar "$db" "$work/cota.txt" "$desde" >"$work/cota.out"
+  "$cota" consultar "$db" "$work/cota.txt" "$desde" >"$work/cota.out"
   pendientes=$(sed -n 's/.*pendientes=\([0-9]*\).*/\1/p' "$work/cota.out")
   entregados=$(sed -n 's/.*entregados=\([0-9]*\).*/\1/p' "$work/cota.out")
   if [ $((pendientes + entregados)) != "$n" ] || ! tail -1 "$work/programa.txt" | grep -q '^Totales Pendientes:'; then
@@ -44,7 +44,7 @@ for n in $tamanos; do
 
   bench_alternar
   filas+=("$(bench_fila consultar "$n" $((inicio + 2 * pendientes + entregados)))")
-  notas+=("consultar $n: $pendientes pending, $entregados delivered, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table); output identical to the bound's: $iguales; peak memory program $prog_mb MB (target at 250000: 100 MB), bound $cota_mb MB")
+  notas+=("consultar $n: $pendientes pending, $entregados delivered, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table); output identical to the bound's: $iguales (peak memory target: 100 MB)")
 done
 bench_cabecera
 printf '%s\n' "${filas[@]}"

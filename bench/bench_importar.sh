@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Times "ruvanto importar" beside its one-pass bound (una_pasada.py importar: the results
-# files read and the same updates applied in one transaction) on demos of 10,000 and
+# Times "ruvanto importar" beside its compiled one-pass bound (cota importar: the results
+# files read, the same updates applied in one transaction, then each file copied to
+# TESTIGO, flushed and deleted) on demos of 10,000 and
 # 50,000 vouchers for 50 sellers, every voucher marked delivered by the handheld: medians
 # of RUVANTO_BENCH_RONDAS alternating rounds (default 3), each starting from the same
 # database and results files; the ratio, the time per voucher, and the statements per
 # voucher of a traced run beside what the described pattern allows (per "E" record the
 # voucher select and update, per record with a key the customer select, per key stored its
 # update; plus the start-up statements, counted on a run without results files).
-# The program also copies each file to TESTIGO and deletes it; the bound leaves them.
 # Builds nothing. BUILD names the build folder (default: build/); RUVANTO_BENCH_TAMANOS
 # the sizes.
 set -euo pipefail
@@ -32,7 +32,8 @@ preparar() {
   cp -r "$work/resultados/." "$work/demo/palm/"
 }
 programa() { bench_medir importar "$1" "$exe" importar "${params[@]}"; }
-cota() { bench_medir cota "$1" python3 "$una_pasada" importar "$db"; }
+cota() { bench_medir cota "$1" "$cota" importar "$db" "$work/TESTIGO"; }
+huella() { "$cota" huella "$db" | sha256sum; }
 
 filas=()
 notas=()
@@ -54,17 +55,19 @@ for n in $tamanos; do
     exit 1
   fi
   guardadas=$(sed -n 's/.*, \([0-9]*\) claves guardadas.*/\1/p' "$work/traza.out")
-  huella_programa=$(python3 "$una_pasada" huella "$db")
+  huella_programa=$(huella)
+  testigo_programa=$(find "$work/TESTIGO" -name ClientesHH.txt | wc -l)
   preparar
-  python3 "$una_pasada" importar "$db" >"$work/cota.out"
+  "$cota" importar "$db" "$work/TESTIGO" >"$work/cota.out"
+  testigo_cota=$(find "$work/TESTIGO" -name ClientesHH.txt | wc -l)
   entregados=$(sed -n 's/.*entregados=\([0-9]*\).*/\1/p' "$work/cota.out")
   con_clave=$(sed -n 's/.*con_clave=\([0-9]*\).*/\1/p' "$work/cota.out")
   iguales=no
-  [ "$(python3 "$una_pasada" huella "$db")" = "$huella_programa" ] && iguales=yes
+  [ "$(huella)" = "$huella_programa" ] && iguales=yes
 
   bench_alternar
   filas+=("$(bench_fila importar "$n" $((inicio + 2 * entregados + con_clave + guardadas)))")
-  notas+=("importar $n: $entregados records \"E\", $con_clave with a key, $guardadas keys stored, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table); dates and keys identical to the bound's: $iguales; peak memory program $prog_mb MB, bound $cota_mb MB")
+  notas+=("importar $n: $entregados records \"E\", $con_clave with a key, $guardadas keys stored, $inicio start-up statements, $sentencias sent in all ($descripciones describing a table); dates and keys identical to the bound's: $iguales; files put away in TESTIGO: program $testigo_programa, bound $testigo_cota")
 done
 bench_cabecera
 printf '%s\n' "${filas[@]}"

@@ -4,15 +4,18 @@
 # top of the source tree).
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe="${BUILD:-$bench_root/build}/app/ruvanto"
-una_pasada="$bench_root/bench/una_pasada.py"
+cota="${BUILD:-$bench_root/build}/bench/cota"  # the compiled one-pass bounds (cota.c)
 rondas=${RUVANTO_BENCH_RONDAS:-3}
 
-# bench_programa NAME: stops with status 2 when the program is not built.
+# bench_programa NAME: stops with status 2 when the program or the bounds are not built.
 bench_programa() {
-  if [ ! -x "$exe" ]; then
-    echo "$1: $exe not found; build first (scripts/build)" >&2
-    exit 2
-  fi
+  local f
+  for f in "$exe" "$cota"; do
+    if [ ! -x "$f" ]; then
+      echo "$1: $f not found; build first (scripts/build, or cmake --build build --target ruvanto cota)" >&2
+      exit 2
+    fi
+  done
 }
 
 # bench_carpeta: work = RUVANTO_BENCH_DIR (kept for the next run) or a temporary folder
@@ -112,7 +115,8 @@ bench_alternar() {
 # bench_sentencias COMMAND...: runs the command with the statement trace on; sets
 # sentencias to the statements sent, BEGIN, COMMIT and ROLLBACK left out, and descripciones
 # to those among them that describe a table (sent once per table and run), de_sesion to
-# those that set up a session (they differ from one engine to another).
+# those that set up a session or ask the engine for its plans (they differ from one engine
+# to another).
 bench_sentencias() {
   local traza="$work/traza.sql"
   rm -f "$traza"
@@ -123,23 +127,24 @@ bench_sentencias() {
   fi
   sentencias=$(grep -cvE '^(BEGIN|COMMIT|ROLLBACK)$' "$traza" || true)
   descripciones=$(grep -cE "^(PRAGMA table_info|SELECT type, sql FROM sqlite_master WHERE name = )" "$traza" || true)
-  de_sesion=$(grep -cE '^(PRAGMA (busy_timeout|read_uncommitted|cache_size)|SELECT COUNT\(\*\) FROM sqlite_master$|SET )' "$traza" || true)
+  de_sesion=$(grep -cE '^(PRAGMA (busy_timeout|read_uncommitted|cache_size)|SELECT COUNT\(\*\) FROM sqlite_master$|SET |RESET |EXPLAIN )' "$traza" || true)
 }
 
 # bench_fila JOB N PATTERN_TOTAL: prints the table row of one job and size from the
 # figures of bench_alternar and bench_sentencias: wall clock (per voucher) and processor
-# time of program and bound, their ratios, the statements per voucher and, in brackets,
-# what the described pattern allows: PATTERN_TOTAL (start-up statements included, table
-# descriptions left out) plus the table descriptions of the run. Flags more.
+# time of program and bound, their ratios, the peak memory of each, the statements per
+# voucher and, in brackets, what the described pattern allows: PATTERN_TOTAL (start-up
+# statements included, table descriptions left out) plus the table descriptions of the
+# run. Flags more.
 bench_fila() {
   awk -v job="$1" -v n="$2" -v patron="$(($3 + descripciones))" -v p="$prog_s" -v c="$cota_s" -v pc="$prog_cpu" \
-      -v cc="$cota_cpu" -v s="$sentencias" 'BEGIN {
+      -v cc="$cota_cpu" -v s="$sentencias" -v pm="$prog_mb" -v cm="$cota_mb" 'BEGIN {
     marca = s + 0 > patron + 0 ? sprintf(" MORE THAN THE PATTERN (%d > %d)", s, patron) : ""
-    printf "| %s | %d | %.2f s (%.3f ms/voucher), cpu %.2f s | %.2f s, cpu %.2f s | %.1f (cpu %.1f) | %.3f (%.3f)%s |\n",
-      job, n, p, p * 1000 / n, pc, c, cc, (c > 0 ? p / c : 0), (cc > 0 ? pc / cc : 0), s / n, patron / n, marca }'
+    printf "| %s | %d | %.2f s (%.3f ms/voucher), cpu %.2f s | %.2f s, cpu %.2f s | %.1f (cpu %.1f) | %d / %d MB | %.3f (%.3f)%s |\n",
+      job, n, p, p * 1000 / n, pc, c, cc, (c > 0 ? p / c : 0), (cc > 0 ? pc / cc : 0), pm, cm, s / n, patron / n, marca }'
 }
 
 bench_cabecera() {
-  echo "| job | size | program | one pass | ratio | statements/voucher (pattern) |"
-  echo "|---|---|---|---|---|---|"
+  echo "| job | size | program | compiled bound | ratio | peak memory program / bound | statements/voucher (pattern) |"
+  echo "|---|---|---|---|---|---|---|"
 }

@@ -60,6 +60,12 @@ DbTarget odbc(const QString& driver, const QList<QPair<QString, QString>>& piece
     // The SQLite ODBC driver would otherwise create a missing file.
     if (driver.contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
         s += QLatin1String("NoCreat=1;");
+    // psqlODBC would prepare each bound statement on the server, describe it, execute it
+    // and close it again, a wait for each; with the values written in by the driver a
+    // statement is one round trip.
+    if (driver.contains(QLatin1String("postgres"), Qt::CaseInsensitive)
+        || driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive))
+        s += QLatin1String("UseServerSidePrepare=0;");
     DbTarget t;
     t.qtDriver = QStringLiteral("QODBC");
     t.databaseName = s;

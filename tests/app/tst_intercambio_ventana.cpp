@@ -50,6 +50,9 @@ void TstIntercambioVentana::init()
     b.comprobante({2, "RE", "0001-00000002", "2004-03-02", "C002", "Dos", "d", "l", "   1"});
     b.comprobante({3, "FA", "0002-00000001", "2004-03-03", "C003", "Tres", "d", "l", "   2"});
     b.linea("FA", "0001-00000001", "A1", "Yerba", 2);
+    // The indexes the delivery statements need: a generation says nothing about them.
+    b.ejecutar(QStringLiteral("CREATE INDEX a ON MA_CUENTASADIC (LTRIM(RTRIM(Codigo)))"));
+    b.ejecutar(QStringLiteral("CREATE INDEX b ON V_mv_CpteInsumos (Tc, IdComprobante)"));
     m_prompts = std::make_unique<ScriptedPrompts>();
     m_ventana = std::make_unique<FrmQUVA>();
     QVERIFY(m_ventana->Form_Load(b.parametros()));

@@ -61,7 +61,8 @@ private slots:
         const char* const lineas[] = {
             "ruvanto [@-parámetros]", "ruvanto consultar [filtros] [--formato texto|csv|json] [--resumen]",
             "ruvanto generar", "ruvanto importar", "ruvanto entregar TC NUMERO", "ruvanto carpeta VENDEDOR RUTA",
-            "ruvanto reporte --pdf ARCHIVO", "ruvanto vigilar [--intervalo S]", "ruvanto demo [CARPETA]",
+            "ruvanto reporte --pdf ARCHIVO", "ruvanto vigilar [--intervalo S]", "ruvanto indices [--crear]",
+            "ruvanto demo [CARPETA]",
             "ruvanto simular-palm CARPETA", "ruvanto --help | -h", "--fecha-desde D", "--ignorar-errores",
         };
         for (const char* linea : lineas)

@@ -118,6 +118,9 @@ void TestConnection::mapsProviders_data()
     QTest::newRow("sqlite odbc driver does not create files")
         << "PROVIDER=SQLOLEDB;Server=x;Database =/tmp/a.db;UId=;Pwd=;" << "SQLite3"
         << "QODBC" << "DRIVER={SQLite3};SERVER=x;DATABASE=/tmp/a.db;UID=;PWD=;NoCreat=1;";
+    QTest::newRow("psqlodbc sends each statement in one round trip")
+        << "PROVIDER=SQLOLEDB;Server=db1,5432;Database =Ventas;UId=ana;Pwd=x;" << "PostgreSQL Unicode"
+        << "QODBC" << "DRIVER={PostgreSQL Unicode};SERVER=db1;PORT=5432;DATABASE=Ventas;UID=ana;PWD=x;UseServerSidePrepare=0;";
     QTest::newRow("oracle") << "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=scott;Password=tiger;" << ""
                             << "QODBC" << "DRIVER={Oracle 21 ODBC driver};DBQ=ORCL;UID=scott;PWD=tiger;";
 }

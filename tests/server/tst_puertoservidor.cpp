@@ -34,7 +34,8 @@ private slots:
         QVERIFY(t.ok);
         QCOMPARE(t.qtDriver, QStringLiteral("QODBC"));
         QCOMPARE(t.databaseName,
-                 QStringLiteral("DRIVER={PostgreSQL Unicode};") + piezas + QStringLiteral("DATABASE=ventas;UID=u1;PWD=x'y;"));
+                 QStringLiteral("DRIVER={PostgreSQL Unicode};") + piezas
+                     + QStringLiteral("DATABASE=ventas;UID=u1;PWD=x'y;UseServerSidePrepare=0;"));
     }
 };
 
