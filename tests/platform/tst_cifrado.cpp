@@ -34,7 +34,7 @@ void TestCifrado::opciones_data()
     QTest::newRow("no") << "PostgreSQL Unicode" << "No" << "" << sql << "PWD=p;" << "";
     QTest::newRow("psqlODBC verified with a CA")
         << "PostgreSQL Unicode" << "verificado" << "{T}/mi ca's.crt" << sql
-        << "PWD=p;SSLmode=verify-full;pqopt={sslrootcert='{T}/mi ca\\'s.crt'};" << "";
+        << "PWD=p;SSLmode=verify-full;pqopt=sslrootcert='{T}/mi ca\\'s.crt';" << "";
     QTest::newRow("psqlODBC verified, libpq's own root certificate")
         << "PostgreSQL ANSI" << "VERIFICADO" << "" << sql << "PWD=p;SSLmode=verify-full;" << "";
     QTest::newRow("psqlODBC required") << "PostgreSQL Unicode" << "requerido" << "" << sql << "PWD=p;SSLmode=require;" << "";
