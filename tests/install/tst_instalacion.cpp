@@ -131,7 +131,8 @@ void TstInstalacion::version()
     const QRegularExpressionMatch m = QRegularExpression("^ruvanto \\(Ruvanto\\) (\\d+\\.\\d+(\\.\\d+)*)\n").match(s.salida);
     QVERIFY2(m.hasMatch(), qPrintable(s.salida));
     const QString man = leer(instalado("share/man/man1/ruvanto.1"));
-    QVERIFY2(man.contains(".TH RUVANTO \"1\"") && man.contains("ruvanto (Ruvanto) " + m.captured(1)), qPrintable(man.left(400)));
+    QVERIFY2(man.contains(QRegularExpression("\n\\.TH RUVANTO \"1\" \"[^\"]*\" \"Ruvanto " + QRegularExpression::escape(m.captured(1)) + "\"")),
+             qPrintable(man.left(400)));
     QVERIFY2(man.contains("vigilar"), "the man page holds the usage of the commands");
 }
 
@@ -140,7 +141,11 @@ void TstInstalacion::unidadNombraLoInstalado()
     const QString texto = leer(unidad());
     QVERIFY2(texto.contains("\nExecStart=" + m_prefijo + "/bin/ruvanto vigilar "), qPrintable(texto));
     QVERIFY(texto.contains("\nLoadCredential=ruvanto-password:" + m_prefijo + "/etc/ruvanto/password\n"));
-    QVERIFY(!texto.contains('@'));  // every placeholder filled in
+    // Its own user, its password as a credential, and no write beyond its folders.
+    for (const char* linea : {"User=ruvanto", "StateDirectory=ruvanto", "ProtectSystem=strict", "ReadWritePaths=-/srv/ruvanto",
+                              "NoNewPrivileges=yes", "PrivateTmp=yes", "UMask=0077"})
+        QVERIFY2(texto.contains('\n' + QLatin1String(linea) + '\n'), linea);
+    QVERIFY(!texto.contains("@RUVANTO_"));  // every placeholder filled in
     QVERIFY(!texto.contains("Password"));
 }
 
