@@ -9,6 +9,8 @@ bool pideAyuda(const QString& palabra)
 {
     return palabra == QLatin1String("--help") || palabra == QLatin1String("-h") || palabra == QLatin1String("--ayuda");
 }
+
+bool pideVersion(const QString& palabra) { return palabra == QLatin1String("--version"); }
 }  // namespace
 
 QString texto()
@@ -35,6 +37,7 @@ QString texto()
         "  ruvanto simular-palm CARPETA [--entregados PORCENTAJE] [--semilla N]\n"
         "                                                 el archivo de resultados de una Palm, para la demostración\n"
         "  ruvanto --help | -h                            esta ayuda\n"
+        "  ruvanto --version                              la versión del programa\n"
         "\n"
         "Filtros: --fecha-desde D --fecha-hasta D --vendedor-desde V --vendedor-hasta V\n"
         "         --cliente-desde C --cliente-hasta C --tipos FA,RE --orden 0..3\n"
@@ -48,10 +51,21 @@ QString texto()
         "2 uso incorrecto o sin conexión.\n");
 }
 
+QString version()
+{
+    return QStringLiteral("ruvanto (Ruvanto) " RUVANTO_VERSION "\n"
+                          "Control de entregas de comprobantes de venta.\n");
+}
+
 std::optional<int> atender(const QStringList& palabras, QTextStream& out, QTextStream& err)
 {
     if (std::any_of(palabras.begin(), palabras.end(), pideAyuda)) {
         out << texto();
+        out.flush();
+        return 0;
+    }
+    if (std::any_of(palabras.begin(), palabras.end(), pideVersion)) {
+        out << version();
         out.flush();
         return 0;
     }

@@ -3,7 +3,9 @@
 // ruvanto demo [CARPETA] [options]   the demo database and folders
 // ruvanto simular-palm CARPETA ...   a handheld's results file for the demo (SimuladorPalm.h)
 // ruvanto --help | -h                the usage of all of them (UsoRuvanto.h)
+// ruvanto --version                 the version
 #include "AplicacionRuvanto.h"
+#include "ArgumentosPropios.h"
 #include "ComandosLote.h"
 #include "DemoCommand.h"
 #include "FrmQUVA.h"
@@ -45,8 +47,12 @@ int lote(int argc, char** argv, const QString& primera)
 }
 }  // namespace
 
-int main(int argc, char** argv)
+int main(int argcOriginal, char** argvOriginal)
 {
+    // A password given as "@Password=...;" leaves the memory that ps shows before anything else.
+    ModGlobal::ArgumentosPropios propios(argcOriginal, argvOriginal);
+    int& argc = propios.argc();
+    char** argv = propios.argv();
     // Without TZ the C library looks at /etc/localtime again on every local date and time
     // it converts (one per date read from the database); naming that same file, as the
     // library and Qt both read it, it is looked at once.

@@ -30,7 +30,9 @@ QString linea(const QDateTime& momento, const QString& rutina, const QString& me
 void agregar(const QString& ruta, const QString& linea)
 {
     QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Append))
+    // The log quotes customers' data: a new one is for its owner and group only.
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Append,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup))
         throw AppError(ErrNum::PathNotFound, archivo.errorString(), QStringLiteral("ErrorLog"));
     const QByteArray bytes = (linea + QStringLiteral("\r\n")).toUtf8();
     if (archivo.write(bytes) != bytes.size())

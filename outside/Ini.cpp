@@ -19,7 +19,7 @@ QString ruta(const QString& fileName)
 {
     if (QDir::isAbsolutePath(fileName))
         return fileName;
-    return ProgramFolder::path() + fileName;
+    return ProgramFolder::settingsPath() + fileName;
 }
 
 }  // namespace

@@ -84,7 +84,12 @@ void Connection::open(const QString& connectionString)
         db.setDatabaseName(target.databaseName);
         db.setConnectOptions(target.options);
         if (!db.open()) {
-            const QSqlError error = db.lastError();
+            QSqlError error = db.lastError();
+            // The driver's words about TLS are English and technical: say first what failed.
+            if (!target.cifrado.isEmpty())
+                error = QSqlError(error.driverText(),
+                                  target.cifrado + QLatin1Char(' ') + (error.databaseText().isEmpty() ? error.driverText() : error.databaseText()),
+                                  error.type(), error.nativeErrorCode());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_qtName);
             m_qtName.clear();

@@ -52,6 +52,66 @@ QList<QPair<QString, QString>> serverPieces(const QString& server)
     return {{QStringLiteral("SERVER"), server}};
 }
 
+// libpq's own quoting, for a value inside psqlODBC's pqopt.
+QString libpqValue(QString value)
+{
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+// What RUVANTO_CIFRADO and RUVANTO_CERTIFICADO_CA ask of the driver: nothing ("no", unset), an
+// encrypted connection ("requerido"), or one whose server certificate is checked against the root
+// certificate and the server's name ("verificado").
+struct Cifrado {
+    QList<QPair<QString, QString>> pieces;
+    QString pedido;  // in words, for the message of a failed connection; empty: nothing asked
+    QString error;
+};
+
+Cifrado cifrado(const QString& driver)
+{
+    Cifrado c;
+    const QString modo = envOr("RUVANTO_CIFRADO", QStringLiteral("no")).toLower();
+    const QString ca = envOr("RUVANTO_CERTIFICADO_CA", QString());
+    if (modo == QLatin1String("no"))
+        return c;
+    const bool verificar = modo == QLatin1String("verificado");
+    if (!verificar && modo != QLatin1String("requerido")) {
+        c.error = QStringLiteral("RUVANTO_CIFRADO=%1 no es válido: use no, requerido o verificado.").arg(modo);
+        return c;
+    }
+    if (!ca.isEmpty() && !QFileInfo(ca).isFile()) {
+        c.error = QStringLiteral("No se encuentra el certificado raíz %1 (RUVANTO_CERTIFICADO_CA).").arg(ca);
+        return c;
+    }
+    c.pedido = verificar ? QStringLiteral("No se pudo abrir la conexión cifrada (TLS) con el certificado del servidor "
+                                          "verificado: el servidor no ofrece TLS, su certificado no es de la autoridad "
+                                          "indicada o no es del servidor nombrado.")
+                         : QStringLiteral("No se pudo abrir la conexión cifrada (TLS): el servidor no ofrece TLS.");
+    if (driver.contains(QLatin1String("postgres"), Qt::CaseInsensitive)) {
+        c.pieces << qMakePair(QStringLiteral("SSLmode"), verificar ? QStringLiteral("verify-full") : QStringLiteral("require"));
+        if (!ca.isEmpty())
+            c.pieces << qMakePair(QStringLiteral("pqopt"), QStringLiteral("sslrootcert=") + libpqValue(ca));
+    } else if (driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive)) {
+        // FreeTDS checks a certificate only against a "ca file"; "system" is the system's store.
+        c.pieces << qMakePair(QStringLiteral("Encryption"), QStringLiteral("require"));
+        if (verificar)
+            c.pieces << qMakePair(QStringLiteral("ca file"), ca.isEmpty() ? QStringLiteral("system") : ca)
+                     << qMakePair(QStringLiteral("check certificate hostname"), QStringLiteral("yes"));
+    } else {
+        // Microsoft's driver: the certificate is checked against the system's store.
+        if (!ca.isEmpty()) {
+            c.error = QStringLiteral("El controlador %1 no toma un certificado raíz propio: agréguelo a los del sistema "
+                                     "(update-ca-certificates) y quite RUVANTO_CERTIFICADO_CA.").arg(driver);
+            return c;
+        }
+        c.pieces << qMakePair(QStringLiteral("Encrypt"), QStringLiteral("yes"))
+                 << qMakePair(QStringLiteral("TrustServerCertificate"), verificar ? QStringLiteral("no") : QStringLiteral("yes"));
+    }
+    return c;
+}
+
 DbTarget odbc(const QString& driver, const QList<QPair<QString, QString>>& pieces, const QString& password)
 {
     QString s = QStringLiteral("DRIVER={%1};").arg(driver);
@@ -102,18 +162,27 @@ DbTarget resolve(const QString& connectionString)
             return t;
         }
         const QString driver = envOr("RUVANTO_ODBC_DRIVER", QStringLiteral("FreeTDS"));
-        return odbc(driver,
-                    serverPieces(server)
-                        + QList<QPair<QString, QString>>{{QStringLiteral("DATABASE"), database},
-                                                         {QStringLiteral("UID"), user},
-                                                         {QStringLiteral("PWD"), password}},
-                    password);
+        const Cifrado tls = cifrado(driver);
+        if (!tls.error.isEmpty())
+            return failure(ErrNum::E_FAIL, tls.error);
+        DbTarget t = odbc(driver,
+                          serverPieces(server)
+                              + QList<QPair<QString, QString>>{{QStringLiteral("DATABASE"), database},
+                                                               {QStringLiteral("UID"), user},
+                                                               {QStringLiteral("PWD"), password}}
+                              + tls.pieces,
+                          password);
+        t.cifrado = tls.pedido;
+        return t;
     }
     if (provider.contains(QLatin1String("OraOLEDB"), Qt::CaseInsensitive)) {
         const QString driver = envOr("RUVANTO_ODBC_ORACLE", QString());
         if (driver.isEmpty())
             return failure(DbErrNum::ProviderNotFound,
                            QStringLiteral("No hay un controlador ODBC configurado para Oracle (defina RUVANTO_ODBC_ORACLE)."));
+        if (envOr("RUVANTO_CIFRADO", QStringLiteral("no")).compare(QLatin1String("no"), Qt::CaseInsensitive) != 0)
+            return failure(ErrNum::E_FAIL, QStringLiteral("El cifrado de una conexión con Oracle se configura en el "
+                                                          "sqlnet.ora de su cliente, no con RUVANTO_CIFRADO."));
         const QString source = cs.value({QStringLiteral("Data Source")});
         return odbc(driver,
                     {{QStringLiteral("DBQ"), source}, {QStringLiteral("UID"), user}, {QStringLiteral("PWD"), password}},

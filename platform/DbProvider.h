@@ -5,6 +5,10 @@
 //   SQLOLEDB, any other server            QODBC "DRIVER={RUVANTO_ODBC_DRIVER or FreeTDS};SERVER=;DATABASE=;UID=;PWD=;"
 //                                         (Server "host,port" or "host:port": SERVER=host;PORT=port;)
 //   OraOLEDB.Oracle.1                     QODBC "DRIVER={RUVANTO_ODBC_ORACLE};DBQ=<Data Source>;UID=;PWD=;"
+//   RUVANTO_CIFRADO=requerido|verificado adds the driver's TLS options to an ODBC server string
+//   (psqlODBC: SSLmode=require|verify-full, pqopt={sslrootcert='RUVANTO_CERTIFICADO_CA'};
+//   FreeTDS: Encryption=require, ca file, check certificate hostname; others: Encrypt=yes,
+//   TrustServerCertificate=yes|no).
 // A value holding ";", "{", "}" or outer blanks goes between braces, so that no value can
 // add pieces to the ODBC string.
 #include "ErrorCollection.h"
@@ -15,6 +19,7 @@ struct DbTarget {
     QString databaseName;  // the SQLite file or the ODBC connection string
     QString options;       // QSqlDatabase connect options
     QString password;      // to keep out of error descriptions
+    QString cifrado;       // the TLS asked for, in words for a failed connection's message; empty: none
     bool ok = false;
     ErrorItem error;       // why the string cannot be opened, when !ok
 };

@@ -1,9 +1,11 @@
 #include "ModGlobal.h"
+#include "ClaveExterna.h"
 #include "DB_Dll.h"
 #include "Entorno.h"
 #include "Ini.h"
 #include "PartesVentana.h"
 #include "ProgramFolder.h"
+#include "Prompts.h"
 #include "TextoVb.h"
 #include "Utiles.h"
 
@@ -39,7 +41,24 @@ bool IniciarSistema(const QString& commandLine)
         QString server = ParametroLinea(commandLine, QStringLiteral("@Server"));
         const QString dbName = ParametroLinea(commandLine, QStringLiteral("@DbName"));
         const QString user = ParametroLinea(commandLine, QStringLiteral("@Usuario"));
-        const QString password = ParametroLinea(commandLine, QStringLiteral("@Password"));
+        QString password = ParametroLinea(commandLine, QStringLiteral("@Password"));
+        // TLS asked on the command line counts over the environment (DbProvider reads it there).
+        for (const auto& [parametro, variable] : {std::pair{"@Cifrado", "RUVANTO_CIFRADO"},
+                                                  std::pair{"@CertificadoCA", "RUVANTO_CERTIFICADO_CA"}}) {
+            const QString valor = ParametroLinea(commandLine, QLatin1String(parametro));
+            if (!valor.isEmpty())
+                qputenv(variable, valor.toLocal8Bit());
+        }
+        // Without a password on the command line, a file may give it (the way for a service).
+        if (!commandLine.contains(QLatin1String("@Password"), Qt::CaseInsensitive)) {
+            const ClaveExterna externa = LeerClaveExterna(QProcessEnvironment::systemEnvironment());
+            if (!externa.error.isEmpty()) {
+                Prompts::MsgBox(externa.error, Vb::Critical, QStringLiteral("Ruvanto"));
+                return false;
+            }
+            if (externa.hallada)
+                password = externa.clave;
+        }
 
         QString connString;
         if (server.startsWith(QLatin1Char('#'))) {
@@ -64,8 +83,9 @@ bool IniciarSistema(const QString& commandLine)
         db.gCnn->setIsolationLevel(LecturaNoConfirmada);
         gCadenaDSN = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario
             + QStringLiteral("; PWD=") + db.gUserPassWord;
+        // The report definitions are read-only files: an installed program reads its own.
         if (partesVentana().carpetaReportes)
-            partesVentana().carpetaReportes(folder);
+            partesVentana().carpetaReportes(Utiles::AgregarSeparador(ProgramFolder::sharedPath()));
         if (prepararConsultas)
             prepararConsultas(folder, db.gConnString);
         if (!db.gDBName.isEmpty())

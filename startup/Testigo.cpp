@@ -22,7 +22,8 @@ struct Testigo {
 
 bool crearCarpeta(const QString& carpeta, QString& motivo)
 {
-    if (::mkdir(QFile::encodeName(carpeta).constData(), 0777) == 0)
+    // The copies hold customers' names and addresses: owner and group only.
+    if (::mkdir(QFile::encodeName(carpeta).constData(), 0750) == 0)
         return true;
     const int error = errno;
     if (error == EEXIST && QFileInfo(carpeta).isDir())

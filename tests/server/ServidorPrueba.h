@@ -76,6 +76,13 @@ public:
                + valor("PGPASSWORD") + QLatin1Char(';');
     }
 
+    // The server's log (every connection is logged, with its TLS when it has one).
+    QString registro() const
+    {
+        QFile f(carpeta() + QStringLiteral("/pg/server.log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
 private:
     QString carpeta() const { return m_dir.path() + QStringLiteral("/servidor"); }
 
