@@ -39,7 +39,7 @@ public:
     static QString nombreAparte(const QString& final);
 
 private:
-    [[noreturn]] void fallar(long numero, const QString& motivo) const;
+    [[noreturn]] void fallar(long numero, const QString& motivo = QString()) const;
 
     QFile m_archivo;
     QString m_final;

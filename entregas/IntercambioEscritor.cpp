@@ -138,7 +138,7 @@ void IntercambioEscritor::GeneraDetalle(const QString& Tc, const QString& IdComp
     // while the voucher can still be retried, rather than when the folder is put in place.
     const QFileInfo final(m_detalle.final());
     if (final.exists() && !final.isFile())
-        throw AppError(ErrNum::PathFileAccess, QStringLiteral("Path/File access error"), m_detalle.final());
+        throw AppError::ejecucion(ErrNum::PathFileAccess, m_detalle.final());
     // The values come from the voucher row; quoted so that an apostrophe in a voucher
     // number cannot end the literal.
     QString sql = QStringLiteral("Select * from V_mv_CpteInsumos where tc = '") + SqlText::quote(Tc)

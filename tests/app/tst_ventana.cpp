@@ -686,7 +686,7 @@ void TestVentana::fallaEnUnManejador()
     prompts.answers({Vb::OK, Vb::OK, Vb::OK});
     QTest::mouseClick(t.w().CmdLeer, Qt::LeftButton);
     QCOMPARE(prompts.count(), 1);
-    QVERIFY(prompts.lastText().contains(QStringLiteral("Permission denied")));
+    QVERIFY(prompts.lastText().contains(QStringLiteral("Permiso denegado")));
     QCOMPARE(prompts.last().icon, int(Vb::Critical));
     t.campo(2)->setFocus();
     QCOMPARE(t.w().CampoActual, 2);
