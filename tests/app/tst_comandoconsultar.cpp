@@ -149,12 +149,15 @@ void TestComandoConsultar::errorDeLaBaseTerminaConEstado1()
     TempFolder otra;
     BaseComprobantes rota(otra.file(QStringLiteral("rota.db")));
     rota.sembrar();
+    // The lines' table is there (a missing one stops the start, with status 2), but without
+    // the column the packages are added from: the query fails on the first voucher.
     rota.ejecutar(QStringLiteral("DROP TABLE V_mv_CpteInsumos"));
+    rota.ejecutar(QStringLiteral("CREATE TABLE V_mv_CpteInsumos (Tc VARCHAR(4), IdComprobante VARCHAR(13))"));
     const Salida s = ejecutar({"consultar", "--fecha-desde", "01/03/2004", "@Server=sqlite;",
                                "@DbName=" + rota.path() + ";", "@Usuario=admin;", "@Password=;"});
     // The error dialogs answer Abort and are printed; the lists are printed as far as they got.
     QCOMPARE(s.estado, 1);
-    QVERIFY2(s.errores.contains(QStringLiteral("V_mv_CpteInsumos"), Qt::CaseInsensitive), qPrintable(s.errores));
+    QVERIFY2(s.errores.contains(QStringLiteral("Cantidad"), Qt::CaseInsensitive), qPrintable(s.errores));
     QCOMPARE(s.lineas.value(0), QStringLiteral("Comprobantes Pendientes"));
 }
 
