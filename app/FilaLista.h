@@ -18,7 +18,8 @@ public:
     Tilde tilde = Tilde::Ninguna;
 
     // The new order of the rows by the texts of a column, as a Spanish reader expects
-    // them (a number column by value); rows with equal texts keep their order. The
+    // them (a number column by value, a column of day-first dates by date, empty cells
+    // first); rows with equal texts keep their order. The
     // answer holds, for each place, the row that goes there.
     static std::vector<int> ordenar(const std::vector<FilaLista>& filas, int columna, bool numerica,
                                     Qt::SortOrder orden);

@@ -30,14 +30,19 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
             cn.open(gConnString);
         }))
         return;
+    if (ValidaAdmin)
+        ValidarAdministrador();
+    else
+        gEsAdmin = true;
+}
+
+void DB_Dll::ValidarAdministrador()
+{
+    Pasos paso([this](const AppError& e) { return FalloConexion(e); });
     paso([&] {
-        if (ValidaAdmin) {
-            const QVariant valor = DatosTabla(QStringLiteral("ta_usuarios"), gUsuario, QStringLiteral("Administrador"),
-                                              QStringLiteral("nombre"), 8, QString(), true);
-            gEsAdmin = Utiles::ValorNumerico(valor.toString()) == 1;
-        } else {
-            gEsAdmin = true;
-        }
+        const QVariant valor = DatosTabla(QStringLiteral("ta_usuarios"), gUsuario, QStringLiteral("Administrador"),
+                                          QStringLiteral("nombre"), 8, QString(), true);
+        gEsAdmin = Utiles::ValorNumerico(valor.toString()) == 1;
     });
 }
 

@@ -38,6 +38,8 @@ public:
 
     // Opens gCnn; the outcome is in gOpenFlag (false: the user gave up), gEsAdmin and gConnString.
     void OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString& ConnString, bool ValidaAdmin);
+    // The step of OpenServerADODB that reads gEsAdmin from ta_usuarios (ValidaAdmin).
+    void ValidarAdministrador();
 
     // Failures are shown here (or passed over silently, see the .cpp), never passed to the caller.
     // SentenciaSQL receives the statement as rewritten (on Oracle: what the script runner left).

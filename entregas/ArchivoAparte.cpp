@@ -22,26 +22,30 @@ QString ArchivoAparte::nombreAparte(const QString& final, const QString& sufijo)
 
 void ArchivoAparte::fallar(long numero, const QString& motivo) const
 {
-    throw AppError(numero, motivo, m_final);
+    throw AppError::ejecucion(numero, m_final, motivo);
 }
 
 void ArchivoAparte::fallarSistema(int error, const QString& fuente)
 {
-    const QString texto = qt_error_string(error);
+    long numero = ErrNum::DeviceIO;
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        throw AppError(ErrNum::DiskFull, QStringLiteral("Disco lleno: ") + texto, fuente);
+        numero = ErrNum::DiskFull;
+        break;
     case EACCES:
     case EPERM:
     case EROFS:
-        throw AppError(ErrNum::PermissionDenied, QStringLiteral("Permiso denegado: ") + texto, fuente);
+        numero = ErrNum::PermissionDenied;
+        break;
     case ENOENT:
     case ENOTDIR:
-        throw AppError(ErrNum::PathNotFound, QStringLiteral("No se encontró la ruta de acceso: ") + texto, fuente);
+        numero = ErrNum::PathNotFound;
+        break;
     default:
-        throw AppError(ErrNum::DeviceIO, QStringLiteral("Error de E/S en el dispositivo: ") + texto, fuente);
+        break;
     }
+    throw AppError::ejecucion(numero, fuente, qt_error_string(error));
 }
 
 void ArchivoAparte::abrir(const QString& final, int largo, bool conservar, const QString& sufijo)
@@ -51,7 +55,7 @@ void ArchivoAparte::abrir(const QString& final, int largo, bool conservar, const
     m_largo = largo;
     m_agregados = 0;
     if (final.isEmpty())
-        fallar(ErrNum::PathFileAccess, QStringLiteral("Error de acceso a la ruta o el archivo: sin nombre"));
+        fallar(ErrNum::PathFileAccess, QStringLiteral("sin nombre"));
     const QString rechazo = DestinoArchivo::rechazo(final);
     if (!rechazo.isEmpty())
         fallar(ErrNum::PathFileAccess, rechazo);
@@ -59,28 +63,28 @@ void ArchivoAparte::abrir(const QString& final, int largo, bool conservar, const
     const QFileInfo info(m_destino);
     if (!info.absoluteDir().exists())
         fallar(ErrNum::PathNotFound,
-               QStringLiteral("No se encontró la ruta de acceso: ") + QDir::toNativeSeparators(info.absolutePath()));
+               QDir::toNativeSeparators(info.absolutePath()));
     m_archivo.setFileName(nombreAparte(m_destino, sufijo));
     if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fallar(ErrNum::PermissionDenied, QStringLiteral("Permiso denegado: ") + m_archivo.errorString());
+        fallar(ErrNum::PermissionDenied, m_archivo.errorString());
     if (conservar && info.isFile()) {
         QFile viejo(m_destino);
         if (!viejo.open(QIODevice::ReadOnly))
-            fallar(ErrNum::PermissionDenied, QStringLiteral("Permiso denegado: ") + viejo.errorString());
+            fallar(ErrNum::PermissionDenied, viejo.errorString());
         QByteArray contenido = viejo.readAll();
         // The next record goes where a record after the last would: the length in
         // records, rounded half to even.
         const qint64 registros = static_cast<qint64>(std::nearbyint(double(contenido.size()) / largo));
         contenido.resize(registros * largo, '\0');
         if (m_archivo.write(contenido) != contenido.size())
-            fallar(ErrNum::DeviceIO, QStringLiteral("Error de E/S en el dispositivo: ") + m_archivo.errorString());
+            fallar(ErrNum::DeviceIO, m_archivo.errorString());
     }
 }
 
 void ArchivoAparte::agregar(const QByteArray& registro)
 {
     if (!m_archivo.isOpen())
-        fallar(ErrNum::BadFileName, QStringLiteral("Nombre o número de archivo incorrecto"));
+        fallar(ErrNum::BadFileName, QString());
     QByteArray datos = registro.left(m_largo);
     datos.append(QByteArray(m_largo - datos.size(), ' '));
     errno = 0;
@@ -88,7 +92,7 @@ void ArchivoAparte::agregar(const QByteArray& registro)
         const int error = errno;
         if (error != 0)
             fallarSistema(error, m_final);
-        fallar(ErrNum::DeviceIO, QStringLiteral("Error de E/S en el dispositivo: ") + m_archivo.errorString());
+        fallar(ErrNum::DeviceIO, m_archivo.errorString());
     }
     ++m_agregados;
 }
@@ -107,7 +111,7 @@ void ArchivoAparte::asentar()
         descartar();
         if (error != 0)
             fallarSistema(error, m_final);
-        fallar(ErrNum::DeviceIO, QStringLiteral("Error de E/S en el dispositivo: ") + m_archivo.errorString());
+        fallar(ErrNum::DeviceIO, m_archivo.errorString());
     }
     if (!EnDisco::asentar(m_archivo.fileName(), motivo)) {
         const int errorSync = errno;

@@ -47,7 +47,7 @@ public:
     [[noreturn]] static void fallarSistema(int error, const QString& fuente);
 
 private:
-    [[noreturn]] void fallar(long numero, const QString& motivo) const;
+    [[noreturn]] void fallar(long numero, const QString& motivo = QString()) const;
 
     QFile m_archivo;
     QString m_final;   // the name as configured

@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "Prompts.h"
 #include "Recordset.h"
+#include "SentenciaConsulta.h"
 #include "Utiles.h"
 #include "VbText.h"
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -109,6 +111,9 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     CmdAceptar = boton("CmdAceptar", "&Aceptar");
     CmdCancelar = boton("CmdCancelar", "&Cancelar");
     CmdNueva = boton("CmdNueva", "&Nueva Busqueda");
+    LblTope = new QLabel(this);
+    LblTope->setObjectName(QStringLiteral("LblTope"));
+    LblTope->hide();
     Frame1->setFixedHeight(Frame1->sizeHint().height());
     Frame1->setFixedWidth(Frame1->sizeHint().width());
 
@@ -182,6 +187,12 @@ void Lib_FrmCons3::Form_Load()
             m_sqlActual = SQL;
         }))
         return;
+    int tope = 0;
+    if (!paso([&] {
+            tope = SentenciaConsulta::tope(SQL);
+            mostrarTope(0);
+        }))
+        return;
     if (!paso([&] { DB_Dll::instance().AbrirRecordset(SQL, rs, nullptr, 0, 1, -1, true); }))
         return;
     // A statement the user gave up on leaves the list empty.
@@ -189,6 +200,11 @@ void Lib_FrmCons3::Form_Load()
         if (!paso([&] { Encolumnar(rs); }))
             return;
         if (!paso([&] { Leer(rs); }))
+            return;
+        if (!paso([&] {
+                if (tope > 0 && ListView1->topLevelItemCount() >= tope)
+                    mostrarTope(tope);
+            }))
             return;
         if (!paso([&] {
                 if (OrdenarPorLwv)
@@ -281,6 +297,15 @@ void Lib_FrmCons3::ordenar(int columna, Qt::SortOrder orden)
     // The rows compare by the column the header names as sorted.
     ListView1->header()->setSortIndicator(columna, orden);
     ListView1->sortItems(columna, orden);
+}
+
+void Lib_FrmCons3::mostrarTope(int tope)
+{
+    // More rows may match than the statement lets through: a search (F5) reaches them.
+    LblTope->setText(tope > 0 ? QStringLiteral("Se muestran las primeras %1 filas: escriba para buscar").arg(tope)
+                              : QString());
+    LblTope->setVisible(tope > 0);
+    Form_Resize();
 }
 
 void Lib_FrmCons3::Leer(Recordset& rs)
@@ -404,6 +429,8 @@ void Lib_FrmCons3::Form_Resize()
     // The scroll bar sits right under the list it moves.
     HScroll1->setGeometry(0, ListView1->geometry().bottom() + 1, qMax(0, px(ancho - 120)), HScroll1->sizeHint().height());
     HScroll1->raise();
+    LblTope->setGeometry(HScroll1->x() + 4, HScroll1->geometry().bottom() + 2, qMax(0, HScroll1->width() - 8),
+                         LblTope->sizeHint().height());
 }
 
 void Lib_FrmCons3::HScroll1_Change(int valor) { picFields->move(-px(valor), picFields->y()); }

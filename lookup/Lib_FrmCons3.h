@@ -18,6 +18,7 @@
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
+class QLabel;
 class QPushButton;
 class QScrollBar;
 class QTreeWidget;
@@ -82,6 +83,8 @@ public:
     QPushButton* CmdAceptar = nullptr;
     QPushButton* CmdCancelar = nullptr;
     QPushButton* CmdNueva = nullptr;
+    // Says that the statement's own row limit cut the list short.
+    QLabel* LblTope = nullptr;
 
     // State that the searches work on, readable for tests.
     QString sqlOriginal() const { return m_sqlOriginal; }
@@ -110,6 +113,7 @@ private:
     QVariant colorFila(Recordset& rs) const;
     QString valorDevuelto(Recordset& rs) const;  // the row's CampoDevuelto, trimmed
     void ordenar(int columna, Qt::SortOrder orden);
+    void mostrarTope(int tope);
 
     QString m_sqlOriginal;
     QString m_sqlActual;

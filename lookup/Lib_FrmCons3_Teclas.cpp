@@ -54,6 +54,11 @@ bool Lib_FrmCons3::eventFilter(QObject* watched, QEvent* event)
             case Qt::Key_F5:
                 CmbSearch_F5(caja);
                 return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                // The search has already chosen the row: Enter takes it, as in the list.
+                CmdAceptar_Click();
+                return true;
             case Qt::Key_Down:
             case Qt::Key_Up:
             case Qt::Key_PageDown:

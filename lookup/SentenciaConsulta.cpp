@@ -1,5 +1,6 @@
 #include "SentenciaConsulta.h"
 #include "Utiles.h"
+#include <QRegularExpression>
 
 namespace SentenciaConsulta {
 namespace {
@@ -110,4 +111,11 @@ QString desdeColumnas(const QString& tabla, const QStringList& columnas, int lim
     return sql;
 }
 
+int tope(const QString& sql)
+{
+    static const QRegularExpression top(QStringLiteral(R"(^\s*SELECT\s+(?:DISTINCT\s+)?TOP\s+(\d+)\b)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = top.match(sql);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
 }  // namespace SentenciaConsulta

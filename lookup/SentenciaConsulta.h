@@ -16,6 +16,10 @@ QString condicion(const QString& where);
 // (also for an empty or non-numeric text).
 int limiteFilas(const QString& topConsArt);
 
+// The number of rows a statement keeps itself to with "SELECT [DISTINCT] TOP n"; 0 when
+// it sets no such limit.
+int tope(const QString& sql);
+
 // A statement handed over complete: used as it is, but the articles view is always
 // read through "VT_MA_ARTICULOS".
 QString conVistaArticulos(const QString& sql);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
@@ -18,6 +19,22 @@ std::function<std::optional<QString>()>& scripted()
 }
 
 constexpr int OpcionCarpeta = 1;
+
+// The dialog's type column in Spanish: Qt's translations lack "Folder", and its file types
+// come in the language of the default locale, which the program leaves to the system.
+// Called from the dialog's file-information thread: it reads nothing shared.
+class TiposEnEspanol : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QStringLiteral("Unidad");
+        if (info.isDir())
+            return QStringLiteral("Carpeta");
+        const QString extension = info.suffix();
+        return extension.isEmpty() ? QStringLiteral("Archivo") : QStringLiteral("Archivo ") + extension.toUpper();
+    }
+};
 
 // "*.txt;*.csv" as a dialog pattern list.
 QString patrones(const QString& list) { return list.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' ')).trimmed(); }
@@ -60,6 +77,8 @@ std::optional<QString> DialogoArchivo::preguntar(bool guardar) const
         if (QFileInfo(carpeta).isDir())
             dialog.setDirectory(carpeta);
     }
+    TiposEnEspanol tipos;
+    dialog.setIconProvider(&tipos);
     if (m_option == OpcionCarpeta && !guardar) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);

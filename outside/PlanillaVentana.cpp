@@ -57,6 +57,14 @@ PlanillaVentana::PlanillaVentana(const QString& title, QWidget* parent) : QWidge
     exportar->setObjectName(QStringLiteral("exportar"));
     exportar->setToolTip(QStringLiteral("Guardar todas las filas en un archivo CSV"));
 
+    // Esc closes the view, as it closes every dialog of the program.
+    auto* cerrar = new QAction(QStringLiteral("Cerrar"), this);
+    cerrar->setObjectName(QStringLiteral("cerrar"));
+    cerrar->setShortcut(QKeySequence(Qt::Key_Escape));
+    cerrar->setShortcutContext(Qt::WindowShortcut);
+    connect(cerrar, &QAction::triggered, this, &QWidget::close);
+    addAction(cerrar);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(barra);
     layout->addWidget(m_tabla);

@@ -1,7 +1,7 @@
 #pragma once
 // The spreadsheet window: a table's rows in a grid whose columns sort by a click on
 // their header, with copy of the selected cells (Ctrl+C, tab-separated as spreadsheets
-// paste them) and export of all rows, in the order shown, to a CSV file.
+// paste them) and export of all rows, in the order shown, to a CSV file. Esc closes it.
 #include <QWidget>
 
 class PlanillaModelo;

@@ -18,6 +18,7 @@ constexpr long BadFileName = 52;        // bad file name or number: no file open
 constexpr long FileNotFound = 53;
 constexpr long DeviceIO = 57;
 constexpr long BadRecordLength = 59;
+constexpr long DiskFull = 61;
 constexpr long BadRecordNumber = 63;
 constexpr long PermissionDenied = 70;
 constexpr long PathFileAccess = 75;
@@ -33,6 +34,9 @@ constexpr long ErrorsInCommand = static_cast<int32_t>(0x80040E14u);
 class AppError : public std::exception {
 public:
     AppError(long number, QString description, QString source = QString());
+    // A runtime error described as a Spanish system describes its number
+    // (TextosError), followed by what the system said, when it said something.
+    static AppError ejecucion(long number, const QString& source, const QString& detalle = QString());
     long number = 0;
     QString description;
     QString source;

@@ -1,4 +1,5 @@
 #include "Connection.h"
+#include "ColacionSqlite.h"
 #include "DbError.h"
 #include "DbProvider.h"
 #include "DbStatement.h"
@@ -101,6 +102,8 @@ void Connection::open(const QString& connectionString)
     }
     try {
         applySessionSettings();
+        if (m_sqliteDirecto)
+            ColacionSqlite::instalar(database());
     } catch (...) {
         closeDatabase();
         throw;

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 namespace {
-[[noreturn]] void fail(long number, const char* description, const QString& path)
+[[noreturn]] void fail(long number, const QString& path)
 {
-    throw AppError(number, QString::fromUtf8(description), path);
+    throw AppError::ejecucion(number, path);
 }
 }  // namespace
 
@@ -28,17 +28,17 @@ void FixedRecordFile::openAs(const QString& path, int recordLength, QIODevice::O
 {
     close();
     if (recordLength <= 0)
-        fail(ErrNum::BadRecordLength, "Longitud de registro incorrecta", path);
+        fail(ErrNum::BadRecordLength, path);
     const QFileInfo info(path);
     if (path.isEmpty() || info.isDir())
-        fail(ErrNum::PathFileAccess, "Error de acceso a la ruta o el archivo", path);
+        fail(ErrNum::PathFileAccess, path);
     if (!info.absoluteDir().exists())
-        fail(ErrNum::PathNotFound, "No se encuentra la ruta de acceso", path);
+        fail(ErrNum::PathNotFound, path);
     if (!(mode & QIODevice::WriteOnly) && !info.exists())
-        fail(ErrNum::FileNotFound, "No se encuentra el archivo", path);
+        fail(ErrNum::FileNotFound, path);
     m_file.setFileName(path);
     if (!m_file.open(mode))
-        fail(ErrNum::PermissionDenied, "Permiso denegado", path);
+        throw AppError::ejecucion(ErrNum::PermissionDenied, path, m_file.errorString());
     m_recordLength = recordLength;
 }
 
@@ -52,14 +52,14 @@ qint64 FixedRecordFile::length() const { return m_file.isOpen() ? m_file.size() 
 QByteArray FixedRecordFile::read(qint64 record)
 {
     if (!m_file.isOpen())
-        fail(ErrNum::BadFileName, "Nombre o número de archivo incorrecto", m_file.fileName());
+        fail(ErrNum::BadFileName, m_file.fileName());
     if (record < 1)
-        fail(ErrNum::BadRecordNumber, "Número de registro incorrecto", m_file.fileName());
+        fail(ErrNum::BadRecordNumber, m_file.fileName());
     QByteArray bytes;
     const qint64 start = (record - 1) * m_recordLength;
     if (start < m_file.size()) {
         if (!m_file.seek(start))
-            fail(ErrNum::DeviceIO, "Error de E/S en el dispositivo", m_file.fileName());
+            fail(ErrNum::DeviceIO, m_file.fileName());
         bytes = m_file.read(m_recordLength);
     }
     bytes.append(QByteArray(m_recordLength - bytes.size(), '\0'));
@@ -69,11 +69,11 @@ QByteArray FixedRecordFile::read(qint64 record)
 void FixedRecordFile::write(qint64 record, const QByteArray& bytes)
 {
     if (!m_file.isOpen())
-        fail(ErrNum::BadFileName, "Nombre o número de archivo incorrecto", m_file.fileName());
+        fail(ErrNum::BadFileName, m_file.fileName());
     if (record < 1)
-        fail(ErrNum::BadRecordNumber, "Número de registro incorrecto", m_file.fileName());
+        fail(ErrNum::BadRecordNumber, m_file.fileName());
     if (!m_file.isWritable())
-        fail(ErrNum::PathFileAccess, "Error de acceso a la ruta o el archivo", m_file.fileName());
+        fail(ErrNum::PathFileAccess, m_file.fileName());
     QByteArray data = bytes.left(m_recordLength);
     data.append(QByteArray(m_recordLength - data.size(), ' '));
     const qint64 start = (record - 1) * m_recordLength;
@@ -83,12 +83,12 @@ void FixedRecordFile::write(qint64 record, const QByteArray& bytes)
     if (start > size) {
         data.prepend(QByteArray(start - size, '\0'));
         if (!m_file.seek(size))
-            fail(ErrNum::DeviceIO, "Error de E/S en el dispositivo", m_file.fileName());
+            fail(ErrNum::DeviceIO, m_file.fileName());
     } else if (!m_file.seek(start)) {
-        fail(ErrNum::DeviceIO, "Error de E/S en el dispositivo", m_file.fileName());
+        fail(ErrNum::DeviceIO, m_file.fileName());
     }
     if (m_file.write(data) != data.size())
-        fail(ErrNum::DeviceIO, "Error de E/S en el dispositivo", m_file.fileName());
+        fail(ErrNum::DeviceIO, m_file.fileName());
 }
 
 qint64 FixedRecordFile::nextRecord() const

@@ -1,4 +1,5 @@
 #include "Prompts.h"
+#include "TextosError.h"
 #include "AppError.h"
 #include <QCoreApplication>
 #include <cstdio>
@@ -133,7 +134,8 @@ int MsgBox(const QString& text, int style, const QString& title)
 {
     Shown s;
     s.kind = QStringLiteral("MsgBox");
-    s.text = text;
+    // The operating system's messages reach here in English, inside error descriptions.
+    s.text = TextosError::enEspanol(text);
     s.title = title.isEmpty() ? defaultTitle() : title;
     s.buttons = style & 7;
     if (s.buttons > Vb::RetryCancel)

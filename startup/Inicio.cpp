@@ -74,10 +74,17 @@ bool IniciarSistema(const QString& commandLine)
 
         if (!db.dialogoAcceso)
             db.dialogoAcceso = partesVentana().dialogoAcceso;
-        db.OpenServerADODB(TextoVb::Trim(server).isEmpty(), CursorCliente, connString, true);
+        db.OpenServerADODB(TextoVb::Trim(server).isEmpty(), CursorCliente, connString, false);
         // Without an open connection nothing else can work: the caller ends the run.
         if (!conexionAbierta(db))
             return false;
+        // Nor without the tables: one message, not one per statement that would fail.
+        if (!TablasPresentes()) {
+            db.gCnn->close();
+            db.gOpenFlag = false;
+            return false;
+        }
+        db.ValidarAdministrador();
 
         db.gCnn->setCommandTimeout(TiempoComandos);
         db.gCnn->setIsolationLevel(LecturaNoConfirmada);

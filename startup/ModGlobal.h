@@ -3,6 +3,7 @@
 // settings table and the number, text and file helpers.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -29,11 +30,17 @@ extern QDateTime (*ahora)();
 // @Name=value; parameters (the program's arguments joined with blanks). Shows the
 // access dialog (frmAcceso, set as DB_Dll::dialogoAcceso when that is unset; see
 // PartesVentana.h) when no server is given. Returns false when no open connection was
-// obtained (the caller then ends the program at once, without a message).
+// obtained (the caller then ends the program at once, without a message), or when the
+// database lacks the program's tables (said in one message; the connection is closed).
 bool IniciarSistema(const QString& commandLine);
 // The value of one @Name=value; parameter of a command line ("" when absent).
 QString ParametroLinea(const QString& commandLine, const QString& name);
 QString NombreServidor(const QString& server);
+// The tables and views the program reads that the open connection lacks.
+QStringList TablasFaltantes();
+// True when none is missing; otherwise shows one message that says which are missing and
+// what was opened.
+bool TablasPresentes();
 void LeerParametrosGenerales();
 
 // Step 14 of the start-up: prepares the lookup request (connection string and

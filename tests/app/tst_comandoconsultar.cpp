@@ -173,14 +173,16 @@ void TestComandoConsultar::consultaFallidaNoImprimeNada_data()
     QTest::addColumn<QString>("romper");  // a statement run on a copy of the seeded base
     QTest::addColumn<QStringList>("opciones");
     QTest::addColumn<QString>("motivo");  // in the error dialog printed on stderr
-    const QString sinLineas = QStringLiteral("DROP TABLE V_mv_CpteInsumos");
+    // The lines' table is there (a missing one stops the start, with status 2), but without
+    // the column the packages are added from: the query fails on the first voucher.
+    const QString sinLineas = QStringLiteral("ALTER TABLE V_mv_CpteInsumos RENAME COLUMN Cantidad TO Cant");
     const QString decimalesNegativos
         = QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '-3' WHERE Clave = 'CantidadDecimales'");
     const QStringList marzo{"--fecha-desde", "01/03/2004"};
     const QStringList sinFilas{"--fecha-desde", "01/01/2030"};
     for (const QString& formato : {QStringLiteral("texto"), QStringLiteral("csv"), QStringLiteral("json")}) {
         QTest::addRow("lines table unreadable, %s", qPrintable(formato))
-            << sinLineas << marzo + QStringList{"--formato", formato} << "V_mv_CpteInsumos";
+            << sinLineas << marzo + QStringList{"--formato", formato} << "Cantidad";
         QTest::addRow("negative decimals, %s", qPrintable(formato))
             << decimalesNegativos << marzo + QStringList{"--formato", formato} << "no válid";
         QTest::addRow("an amount too large to add up, %s", qPrintable(formato))
@@ -193,7 +195,7 @@ void TestComandoConsultar::consultaFallidaNoImprimeNada_data()
     QTest::newRow("negative decimals, summary without rows")
         << decimalesNegativos << sinFilas + QStringList{"--resumen"} << "no válid";
     QTest::newRow("lines table unreadable, summary as JSON")
-        << sinLineas << marzo + QStringList{"--resumen", "--formato", "json"} << "V_mv_CpteInsumos";
+        << sinLineas << marzo + QStringList{"--resumen", "--formato", "json"} << "Cantidad";
 }
 
 void TestComandoConsultar::consultaFallidaNoImprimeNada()

@@ -214,7 +214,9 @@ void TestComandoReporte::fallasDeLaBase_data()
     const QString decimalesNegativos
         = QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '-5' WHERE Clave = 'CantidadDecimales'");
     // The summary page would count no packages above a full list.
-    QTest::newRow("lines table unreadable") << "DROP TABLE V_mv_CpteInsumos" << "01/03/2004" << "V_mv_CpteInsumos";
+    // The table stays (a missing one stops the start), without the column the packages come from.
+    QTest::newRow("lines table unreadable")
+        << "ALTER TABLE V_mv_CpteInsumos RENAME COLUMN Cantidad TO Cant" << "01/03/2004" << "Cantidad";
     QTest::newRow("negative decimals") << decimalesNegativos << "01/03/2004" << "no válid";
     QTest::newRow("negative decimals, nothing pending") << decimalesNegativos << "01/01/2030" << "no válid";
 }

@@ -110,6 +110,7 @@ private slots:
     void cancelar();
     void planilla();
     void fallaEnUnManejador();
+    void baseSinLasTablas();
 };
 
 void TestVentana::camposDeFiltro_data()
@@ -690,7 +691,7 @@ void TestVentana::fallaEnUnManejador()
     prompts.answers({Vb::OK, Vb::OK, Vb::OK});
     QTest::mouseClick(t.w().CmdLeer, Qt::LeftButton);
     QCOMPARE(prompts.count(), 1);
-    QVERIFY(prompts.lastText().contains(QStringLiteral("Permission denied")));
+    QVERIFY(prompts.lastText().contains(QStringLiteral("Permiso denegado")));
     QCOMPARE(prompts.last().icon, int(Vb::Critical));
     t.campo(2)->setFocus();
     QCOMPARE(t.w().CampoActual, 2);
@@ -701,6 +702,24 @@ void TestVentana::fallaEnUnManejador()
     QCOMPARE(prompts.lastTitle(), QStringLiteral("Atencion!"));
     QVERIFY(t.w().isVisible());
     Prompts::resetErrorShown();
+}
+
+// A database without the voucher view: one message at the start, and the window is not
+// loaded, instead of one failed statement after another.
+void TestVentana::baseSinLasTablas()
+{
+    ScriptedPrompts prompts;
+    VentanaDePrueba t;
+    t.base().sembrar();
+    t.base().ejecutar(QStringLiteral("DROP TABLE V_MV_CPTE"));
+    prompts.answers({Vb::OK});
+    QVERIFY(!t.abrir());
+    QCOMPARE(prompts.count(), 1);
+    QCOMPARE(prompts.lastTitle(), QStringLiteral("Aviso al Operador"));
+    QVERIFY2(prompts.lastText().contains(QStringLiteral("Faltan: V_MV_CPTE.")), qPrintable(prompts.lastText()));
+    QVERIFY2(prompts.lastText().contains(t.base().path()), qPrintable(prompts.lastText()));
+    QVERIFY(!t.w().isVisible());
+    QCOMPARE(VentanaDePrueba::cuenta(t.w().ListView1), 0);
 }
 
 QTEST_MAIN(TestVentana)

@@ -183,6 +183,10 @@ void TestVentanaUso::ordenEspanol_data()
     QTest::newRow("case does not decide before the letters") << 4 << "alvarez" << "Benítez";
     QTest::newRow("a number column by value") << 6 << "9" << "10";
     QTest::newRow("amounts by value") << 5 << "       9.50" << "     100.00";
+    QTest::newRow("dates by date, not day first") << 2 << "04/11/2026" << "03/12/2026";
+    QTest::newRow("dates across a new year") << 2 << "31/12/2025" << "01/01/2026";
+    QTest::newRow("delivery moments by date and time") << 10 << "30/11/2026 23:00:00" << "01/12/2026 08:00:00";
+    QTest::newRow("not delivered before delivered") << 10 << "" << "01/12/2026 08:00:00";
 }
 
 void TestVentanaUso::ordenEspanol()

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QScrollBar>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -47,6 +48,13 @@ QStringList marcadas(const Lib_FrmCons3& d)
             textos << d.ListView1->topLevelItem(i)->text(0);
     }
     return textos;
+}
+
+// Typed key by key, also letters that QTest::keyClicks cannot type (accents).
+void teclear(QComboBox* caja, const QString& texto)
+{
+    for (const QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, caja->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 QString dec(const QString& entero, const QString& decimales) { return entero + VbText::decimalSeparator() + decimales; }
@@ -360,10 +368,11 @@ private slots:
 
     void aceptarUnaFila_data()
     {
-        QTest::addColumn<int>("como");  // 0 button, 1 Enter in the list, 2 double-click
+        QTest::addColumn<int>("como");  // 0 button, 1 Enter in the list, 2 double-click, 3 Enter in the search box
         QTest::newRow("boton") << 0;
         QTest::newRow("enter") << 1;
         QTest::newRow("doble clic") << 2;
+        QTest::newRow("enter en la busqueda") << 3;
     }
     void aceptarUnaFila()
     {
@@ -380,6 +389,8 @@ private slots:
         } else if (como == 1) {
             d.ListView1->setFocus();
             QTest::keyClick(d.ListView1, Qt::Key_Return);
+        } else if (como == 3) {
+            QTest::keyClick(d.CmbSearch[0], Qt::Key_Return);
         } else {
             const QRect celda = d.ListView1->visualItemRect(d.ListView1->currentItem());
             QTest::mouseClick(d.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, celda.center());
@@ -389,6 +400,67 @@ private slots:
         QCOMPARE(d.ValorDevuelto.toString(), QStringLiteral("C002"));
         QCOMPARE(d.Valores.value_or(QVariantList()),
                  (QVariantList{QStringLiteral("Pedro"), QString(), QStringLiteral("Garcia Hnos")}));
+    }
+
+    // A list cut short by the statement's own TOP says so; one that holds every row does not.
+    void topeDeLaSentencia_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("cut at 3") << "SELECT TOP 3 RAZON_SOCIAL,CODIGO FROM VT_CLIENTES ORDER BY RAZON_SOCIAL"
+                                  << "Se muestran las primeras 3 filas: escriba para buscar";
+        QTest::newRow("distinct, cut at 2") << "select distinct top 2 RAZON_SOCIAL FROM VT_CLIENTES"
+                                            << "Se muestran las primeras 2 filas: escriba para buscar";
+        QTest::newRow("room to spare") << Clientes << "";
+        QTest::newRow("no limit") << Vendedores << "";
+    }
+    void topeDeLaSentencia()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, aviso);
+        Lib_FrmCons3& d = abrir(sql);
+        QCOMPARE(d.LblTope->isVisible(), !aviso.isEmpty());
+        if (aviso.isEmpty())
+            return;
+        QCOMPARE(d.LblTope->text(), aviso);
+        // Shown whole, between the list and the buttons.
+        QVERIFY(d.LblTope->sizeHint().width() <= d.LblTope->width());
+        QVERIFY(d.LblTope->geometry().top() > d.HScroll1->geometry().bottom());
+        QVERIFY(d.LblTope->geometry().bottom() < d.Frame1->geometry().top());
+        // A search that brings fewer rows than the limit takes the notice away.
+        QTest::keyClicks(d.CmbSearch[0], QStringLiteral("Rodr"));
+        QTest::keyClick(d.CmbSearch[0], Qt::Key_F5);
+        QCOMPARE(columna(d, 0), QStringList{"Rodriguez SA"});
+        QVERIFY(!d.LblTope->isVisible());
+    }
+
+    // On SQLite, names that begin with an accented capital sort among their letters, so that
+    // they are inside the first 1000 rows, and F5 with "álv" finds "Álvarez".
+    void nombresConAcento()
+    {
+        m_base->ejecutar(QStringLiteral("CREATE TABLE MA_CLIENTES (CODIGO VARCHAR(15) COLLATE NOCASE PRIMARY KEY, "
+                                        "RAZON_SOCIAL VARCHAR(60) COLLATE NOCASE)"));
+        m_base->ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1199) "
+                                        "INSERT INTO MA_CLIENTES SELECT printf('C%04d', i), printf('Cliente %04d', i) FROM n"));
+        m_base->ejecutar(QStringLiteral("INSERT INTO MA_CLIENTES VALUES ('A1', 'Álvarez Hnos'), ('A2', 'Ábalos SA'), "
+                                        "('A3', 'alvarado Luis'), ('A4', 'Úbeda SRL')"));
+        DB_Dll::instance().gCnn->invalidateSchema();
+        ScriptedPrompts prompts;
+        Lib_FrmCons3& d = abrir(QStringLiteral("SELECT TOP 1000 RAZON_SOCIAL,CODIGO FROM MA_CLIENTES ORDER BY RAZON_SOCIAL"));
+        QCOMPARE(d.ListView1->topLevelItemCount(), 1000);
+        QCOMPARE(columna(d, 0).mid(0, 4), (QStringList{"Ábalos SA", "alvarado Luis", "Álvarez Hnos", "Cliente 0000"}));
+        QCOMPARE(d.LblTope->text(), QStringLiteral("Se muestran las primeras 1000 filas: escriba para buscar"));
+        QVERIFY(d.LblTope->isVisible());
+        teclear(d.CmbSearch[0], QStringLiteral("álv"));
+        QCOMPARE(elegida(d), QStringLiteral("Álvarez Hnos"));
+        QTest::keyClick(d.CmbSearch[0], Qt::Key_F5);
+        QCOMPARE(columna(d, 0), QStringList{"Álvarez Hnos"});
+        QVERIFY(!d.LblTope->isVisible());
+        QTest::mouseClick(d.CmdNueva, Qt::LeftButton);
+        teclear(d.CmbSearch[0], QStringLiteral("úb"));
+        QTest::keyClick(d.CmbSearch[0], Qt::Key_F5);
+        QCOMPARE(columna(d, 0), QStringList{"Úbeda SRL"});
+        QCOMPARE(prompts.count(), 0);
     }
 
     // Without a returned column the value taken last is returned.

@@ -4,8 +4,11 @@
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +22,7 @@ private slots:
     void batchWithoutAnswerIsCancel();
     void realDialogForAFolder();
     void realDialogCancelled();
+    void typeColumnInSpanish();
     void guardarAsksBeforeReplacing_data();
     void guardarAsksBeforeReplacing();
 };
@@ -129,6 +133,34 @@ void TestDialogoArchivo::realDialogCancelled()
     QCOMPARE(numeroDeError([&] { dialogo.MostrarAbrir(); }), 32755L);
     QCOMPARE(filters, (QStringList{"Texto (*.txt *.csv)", "Todos (*.*)"}));
     QCOMPARE(dialogo.ArchivoElegido(), QString());
+}
+
+void TestDialogoArchivo::typeColumnInSpanish()
+{
+    TempFolder folder;
+    folder.makeFolder("vdor1");
+    for (const char* nombre : {"CLIENTES.TXT", "datos.csv", "LEEME"}) {
+        QFile f(folder.file(nombre));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QMap<QString, QString> tipos;
+    alAparecer([&](QFileDialog* dialog) {
+        dialog->setDirectory(folder.path());
+        auto* modelo = dialog->findChild<QFileSystemModel*>();
+        const QModelIndex raiz = modelo ? modelo->index(QDir::cleanPath(folder.path())) : QModelIndex();
+        // The model is filled by a thread of its own.
+        if (modelo && QTest::qWaitFor([&] { return modelo->rowCount(raiz) == 4; })) {
+            for (int i = 0; i < modelo->rowCount(raiz); ++i)
+                tipos[modelo->index(i, 0, raiz).data().toString()] = modelo->index(i, 2, raiz).data().toString();
+        }
+        dialog->reject();
+    });
+    DialogoArchivo dialogo;
+    QCOMPARE(numeroDeError([&] { dialogo.MostrarAbrir(); }), 32755L);
+    QCOMPARE(tipos.value("vdor1"), QStringLiteral("Carpeta"));
+    QCOMPARE(tipos.value("CLIENTES.TXT"), QStringLiteral("Archivo TXT"));
+    QCOMPARE(tipos.value("datos.csv"), QStringLiteral("Archivo CSV"));
+    QCOMPARE(tipos.value("LEEME"), QStringLiteral("Archivo"));
 }
 
 void TestDialogoArchivo::guardarAsksBeforeReplacing_data()

@@ -26,6 +26,7 @@ private slots:
     void showsEveryRowOfTheTable();
     void headerClickSortsByValue();
     void copiesTheSelectedBlock();
+    void escapeClosesTheView();
     void exportsAllRowsInTheOrderShown();
     void cancelledExportWritesNothing();
     void unknownTableIsRaisedAndShowsNoWindow();
@@ -137,6 +138,18 @@ void TestPlanilla::copiesTheSelectedBlock()
     tabla->setFocus();
     QTest::keyClick(tabla, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("FA\t1\nRE\t2\n"));
+}
+
+void TestPlanilla::escapeClosesTheView()
+{
+    QPointer<PlanillaVentana> ventana = abrir();
+    QVERIFY(ventana);
+    ventana->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(ventana));
+    ventana->tabla()->setFocus();
+    QTest::keyClick(ventana->tabla(), Qt::Key_Escape);
+    // Closed and released (the view deletes itself on close).
+    QTRY_VERIFY(ventana.isNull());
 }
 
 void TestPlanilla::exportsAllRowsInTheOrderShown()

@@ -1,5 +1,6 @@
 #pragma once
-// A SQLite database file with the settings, users and access-log tables, written
+// A SQLite database file with the settings, users and access-log tables (and, empty, the
+// other tables the start looks for), written
 // directly (not through the program) so that tests see exactly what the program did.
 #include "SqliteDePrueba.h"
 #include <QString>
@@ -13,6 +14,9 @@ public:
                                 "ValorAux TEXT DEFAULT 'x', Grupo TEXT, PoliticaNegocio BOOLEAN)"));
         ejecutar(QStringLiteral("CREATE TABLE ta_usuarios (nombre TEXT PRIMARY KEY, Administrador INTEGER)"));
         ejecutar(QStringLiteral("CREATE TABLE CONTROL_ACCESO (ID INTEGER, EGRESO TEXT)"));
+        // The rest of what the program reads, so that the start finds a sales database.
+        for (const char* tabla : {"V_TA_CPTE", "v_ta_vendedores", "V_MV_CPTE", "V_mv_CpteInsumos", "MA_CUENTASADIC"})
+            ejecutar(QStringLiteral("CREATE TABLE %1 (Id INTEGER)").arg(QLatin1String(tabla)));
     }
 
     // The connection string the program opens this file with.

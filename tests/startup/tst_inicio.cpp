@@ -5,7 +5,9 @@
 #include "ModGlobal.h"
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -36,6 +38,9 @@ private slots:
     void servidorSoloAlmohadilla();
     void claveEstacionYBarras_data();
     void claveEstacionYBarras();
+    void baseSinLasTablas_data();
+    void baseSinLasTablas();
+    void baseSinLasTablasEnLote();
 
 private:
     // A start-up whose connection fails and whose retry question is answered No.
@@ -225,6 +230,67 @@ void TstInicio::claveEstacionYBarras()
     QVERIFY(!inicioFallido());
     QCOMPARE(ModGlobal::gClaveEstacion, clave);
     QCOMPARE(ModGlobal::gFlatToolbars, flat);
+}
+
+
+void TstInicio::baseSinLasTablas_data()
+{
+    QTest::addColumn<QStringList>("quitar");
+    QTest::addColumn<QString>("faltan");
+    const QStringList todas{"TA_CONFIGURACION", "ta_usuarios",      "CONTROL_ACCESO", "V_TA_CPTE",
+                            "v_ta_vendedores",  "V_MV_CPTE",        "V_mv_CpteInsumos", "MA_CUENTASADIC"};
+    QTest::newRow("another program's database") << todas << todas.join(QStringLiteral(", "));
+    QTest::newRow("the voucher view missing") << QStringList{"V_MV_CPTE"} << "V_MV_CPTE";
+}
+
+// One message that says what is missing and which file was opened; nothing else runs.
+void TstInicio::baseSinLasTablas()
+{
+    QFETCH(QStringList, quitar);
+    QFETCH(QString, faltan);
+    for (const QString& tabla : quitar)
+        m_base->ejecutar(QStringLiteral("DROP TABLE ") + tabla);
+    m_prompts->answers({Vb::OK});
+    QVERIFY(!ModGlobal::IniciarSistema(QStringLiteral("@Server=sqlite; @DbName=%1; @Usuario=u;").arg(m_base->path())));
+    QCOMPARE(m_prompts->count(), 1);
+    QCOMPARE(m_prompts->lastTitle(), QStringLiteral("Aviso al Operador"));
+    QCOMPARE(m_prompts->last().icon, int(Vb::Critical));
+    const QString texto = m_prompts->lastText();
+    QVERIFY2(texto.contains(QStringLiteral("no tiene las tablas que lee el sistema")), qPrintable(texto));
+    QVERIFY2(texto.contains(QStringLiteral("Se abrió el archivo ") + QDir::toNativeSeparators(m_base->path())),
+             qPrintable(texto));
+    QVERIFY2(texto.contains(QStringLiteral("Faltan: ") + faltan + QLatin1Char('.')), qPrintable(texto));
+    DB_Dll& db = DB_Dll::instance();
+    QVERIFY(!db.gOpenFlag);
+    QCOMPARE(db.gCnn->state(), 0);
+    QCOMPARE(m_consultas.veces, 0);
+    QVERIFY(ModGlobal::CantidadDecimales.isEmpty());
+    QVERIFY(!QFile::exists(m_tmp->file(QStringLiteral("BXERR.LOG"))));
+}
+
+// A batch command on such a database prints the one message and ends with status 2.
+void TstInicio::baseSinLasTablasEnLote()
+{
+    const QString vacia = m_tmp->file(QStringLiteral("otra.db"));
+    {
+        SqliteDePrueba otra(vacia);
+        otra.ejecutar(QStringLiteral("CREATE TABLE clientes_de_otro (x INTEGER)"));
+    }
+    QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("RUVANTO_HOME"), m_tmp->path());
+    p.setProcessEnvironment(entorno);
+    p.start(QDir(qEnvironmentVariable("RUVANTO_BIN")).filePath(QStringLiteral("ruvanto")),
+            {QStringLiteral("consultar"), QStringLiteral("@Server=sqlite;"), QStringLiteral("@DbName=%1;").arg(vacia),
+             QStringLiteral("@Usuario=admin;"), QStringLiteral("@Password=;")});
+    QVERIFY(p.waitForFinished(120000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QCOMPARE(err.count(QStringLiteral("Aviso al Operador: ")), 1);
+    QVERIFY2(err.contains(QStringLiteral("Se abrió el archivo ") + QDir::toNativeSeparators(vacia)), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("ADODB")), qPrintable(err));
+    QVERIFY(p.readAllStandardOutput().isEmpty());
 }
 
 QTEST_MAIN(TstInicio)
