@@ -1,6 +1,5 @@
 #include "ArchivoAparte.h"
 #include "AppError.h"
-#include "ErrNumEscritura.h"
 #include "DestinoArchivo.h"
 #include "EnDisco.h"
 #include <QDir>

@@ -3,7 +3,6 @@
 #include "DB_Dll.h"
 #include "DefDetallePalm.h"
 #include "DestinoArchivo.h"
-#include "ErrNumEscritura.h"
 #include "IntercambioArchivos.h"
 #include "ModGlobal.h"
 #include "Prompts.h"

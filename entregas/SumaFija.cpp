@@ -3,14 +3,13 @@
 #include <cmath>
 
 namespace {
-constexpr long Desbordamiento = 6;
 constexpr long double Escala = 10000.0L;
 // Beyond this many ten-thousandths a long double no longer converts into 128 bits.
 constexpr long double Limite = 1.7e38L;
 
 [[noreturn]] void desbordado(const QString& rutina)
 {
-    throw AppError(Desbordamiento, QStringLiteral("Desbordamiento: el valor es demasiado grande para sumarlo"), rutina);
+    throw AppError(ErrNum::Overflow, QStringLiteral("Desbordamiento: el valor es demasiado grande para sumarlo"), rutina);
 }
 }  // namespace
 

@@ -13,6 +13,7 @@ constexpr long NoCurrentRecord = 3021;  // BOF or EOF, or the row was deleted
 constexpr long ObjectClosed = 3704;     // operation not allowed on a closed object
 constexpr long DataConversion = 3421;   // value of the wrong type
 constexpr long InvalidCall = 5;         // invalid procedure call: also a test's unanswered prompt
+constexpr long Overflow = 6;            // a value too large: a sum, or a fixed field it does not fit
 constexpr long ComponentFailure = 440;  // automation error: a library exception (Pasos::asAppError)
 constexpr long BadFileName = 52;        // bad file name or number: no file open
 constexpr long FileNotFound = 53;
