@@ -44,7 +44,9 @@ void TransaccionPasada::empezar()
 
 void TransaccionPasada::confirmar()
 {
-    if (!deshecha())
+    // Only the import asks whether the engine undid its writes (and keeps its files then);
+    // for the others a commit that finds nothing to commit still fails, as before.
+    if (m_alcance != Alcance::Importacion || !deshecha())
         terminar();
     empezar();
 }

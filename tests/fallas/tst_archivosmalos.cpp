@@ -104,11 +104,10 @@ void TstArchivosMalos::importar_data()
     QTest::newRow("symlink") << QStringLiteral("enlace") << sano << 0 << "" << 0 << 1 << carpeta;
     // No records: copied and deleted.
     QTest::newRow("0 bytes") << archivo << QByteArray() << 0 << "" << 0 << 0 << testigo;
-    // A last record cut short reads its missing bytes as NUL.
-    QTest::newRow("last record without its line end")
-        << archivo << sano.chopped(2) << 2 << "archivo" << 1 << 0 << testigo;
+    // A last record cut short: the handheld is still writing; nothing is read, the file stays.
+    QTest::newRow("last record without its line end") << archivo << sano.chopped(2) << 0 << "" << 0 << 1 << carpeta;
     QTest::newRow("last record cut after its state")
-        << archivo << sano.left(kRegistro + ClientePalm::Clave.offset) << 2 << "ahora" << 0 << 0 << testigo;
+        << archivo << sano.left(kRegistro + ClientePalm::Clave.offset) << 0 << "" << 0 << 1 << carpeta;
 }
 
 void TstArchivosMalos::importar()

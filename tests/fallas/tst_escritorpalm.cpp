@@ -393,9 +393,9 @@ void TstEscritorPalm::vigilarConDiscoLlenoYLiberado()
     vigia.terminate();
     QVERIFY(vigia.waitForFinished(30000));
     // The full disk is said once per try, with no second error about the commit after it.
-    const QString log = QString::fromUtf8(Fallas::leer(home() + QStringLiteral("BXERR.LOG")));
-    QVERIFY2(log.contains(QStringLiteral("full")), qPrintable(log));
-    QVERIFY2(!log.contains(QStringLiteral("no transaction is active")), qPrintable(log));
+    const QString avisos = QString::fromUtf8(vigia.readAllStandardError());
+    QVERIFY2(avisos.contains(QStringLiteral("full")), qPrintable(avisos));
+    QVERIFY2(!avisos.contains(QStringLiteral("no transaction is active")), qPrintable(avisos));
     const int perdidas = sinFecha(todo, base);
     qInfo("vigilar, database disk full then freed: 1 trial, deliveries lost: %d (%lld ms after freeing)", perdidas,
           reloj.elapsed());
