@@ -30,14 +30,14 @@ void TestCifrado::opciones_data()
     QTest::addColumn<QString>("error");    // a piece of the refusal
 
     const QString sql = "PROVIDER=SQLOLEDB;Server=db.example.com,5432;Database =v;UId=u;Pwd=p;";
-    QTest::newRow("nothing asked") << "PostgreSQL Unicode" << "" << "" << sql << "PWD=p;" << "";
-    QTest::newRow("no") << "PostgreSQL Unicode" << "No" << "" << sql << "PWD=p;" << "";
+    QTest::newRow("nothing asked") << "PostgreSQL Unicode" << "" << "" << sql << "PWD=p;UseServerSidePrepare=0;" << "";
+    QTest::newRow("no") << "PostgreSQL Unicode" << "No" << "" << sql << "PWD=p;UseServerSidePrepare=0;" << "";
     QTest::newRow("psqlODBC verified with a CA")
         << "PostgreSQL Unicode" << "verificado" << "{T}/mi ca's.crt" << sql
-        << "PWD=p;SSLmode=verify-full;pqopt=sslrootcert='{T}/mi ca\\'s.crt';" << "";
+        << "PWD=p;SSLmode=verify-full;pqopt=sslrootcert='{T}/mi ca\\'s.crt';UseServerSidePrepare=0;" << "";
     QTest::newRow("psqlODBC verified, libpq's own root certificate")
-        << "PostgreSQL ANSI" << "VERIFICADO" << "" << sql << "PWD=p;SSLmode=verify-full;" << "";
-    QTest::newRow("psqlODBC required") << "PostgreSQL Unicode" << "requerido" << "" << sql << "PWD=p;SSLmode=require;" << "";
+        << "PostgreSQL ANSI" << "VERIFICADO" << "" << sql << "PWD=p;SSLmode=verify-full;UseServerSidePrepare=0;" << "";
+    QTest::newRow("psqlODBC required") << "PostgreSQL Unicode" << "requerido" << "" << sql << "PWD=p;SSLmode=require;UseServerSidePrepare=0;" << "";
     QTest::newRow("FreeTDS verified with a CA")
         << "FreeTDS" << "verificado" << "{T}/ca.crt" << sql
         << "PWD=p;Encryption=require;ca file={T}/ca.crt;check certificate hostname=yes;" << "";
