@@ -50,6 +50,7 @@ void ArchivoAparte::abrir(const QString& final, int largo, bool conservar, const
     m_final = final;
     m_largo = largo;
     m_agregados = 0;
+    m_sinAsentar = true;
     if (final.isEmpty())
         fallar(ErrNum::PathFileAccess, QStringLiteral("Error de acceso a la ruta o el archivo: sin nombre"));
     const QString rechazo = DestinoArchivo::rechazo(final);
@@ -91,11 +92,13 @@ void ArchivoAparte::agregar(const QByteArray& registro)
         fallar(ErrNum::DeviceIO, QStringLiteral("Error de E/S en el dispositivo: ") + m_archivo.errorString());
     }
     ++m_agregados;
+    m_sinAsentar = true;
 }
 
 void ArchivoAparte::asentar()
 {
-    if (!m_archivo.isOpen())
+    // Flushed already and nothing added since: the disk holds it.
+    if (!m_archivo.isOpen() || !m_sinAsentar)
         return;
     // The buffer goes out by the system's own write, so that a full disk is told apart
     // from any other failure by its error number.
@@ -114,6 +117,7 @@ void ArchivoAparte::asentar()
         descartar();
         fallarSistema(errorSync != 0 ? errorSync : EIO, m_final);
     }
+    m_sinAsentar = false;
 }
 
 void ArchivoAparte::colocar()
