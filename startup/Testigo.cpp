@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -20,9 +21,11 @@ struct Testigo {
     QString motivo;   // why not, for the user
 };
 
-bool crearCarpeta(const QString& carpeta, QString& motivo)
+// creada: the folder is new, so the folder that holds it must be flushed.
+bool crearCarpeta(const QString& carpeta, bool& creada, QString& motivo)
 {
-    if (::mkdir(QFile::encodeName(carpeta).constData(), 0777) == 0)
+    creada = ::mkdir(QFile::encodeName(carpeta).constData(), 0777) == 0;
+    if (creada)
         return true;
     const int error = errno;
     if (error == EEXIST && QFileInfo(carpeta).isDir())
@@ -82,8 +85,22 @@ Testigo guardar(const QString& ruta, const QString& etiqueta, QString archivo = 
     const QString dia = base + QLatin1Char('/') + momento.toString(QStringLiteral("yyyyMMdd"));
     t.carpeta = carpetaLibre(dia + QLatin1Char('/') + momento.toString(QStringLiteral("HHmm")) + QLatin1Char('-') + etiqueta,
                              archivo);
-    if (!crearCarpeta(base, t.motivo) || !crearCarpeta(dia, t.motivo) || !crearCarpeta(t.carpeta, t.motivo))
-        return t;
+    // The folders above the copy's whose entries are all on the disk, as far as this run
+    // knows: a run killed between making a folder and flushing the one above leaves an
+    // entry only in memory, so each is flushed once a run, and again when a folder is made
+    // in it.
+    static QSet<QString> asentadas;
+    const struct {
+        const QString& carpeta;
+        const QString& arriba;
+    } niveles[] = {{base, programa}, {dia, base}, {t.carpeta, dia}};
+    for (const auto& n : niveles) {
+        bool creada = false;
+        if (!crearCarpeta(n.carpeta, creada, t.motivo))
+            return t;
+        if (creada)
+            asentadas.remove(n.arriba);
+    }
 
     const QString copia = t.carpeta + QLatin1Char('/') + archivo;
     QString error;
@@ -97,7 +114,11 @@ Testigo guardar(const QString& ruta, const QString& etiqueta, QString archivo = 
     for (const QString& asentado : {copia, t.carpeta, dia, base, programa}) {
         if (!t.motivo.isEmpty())
             break;
-        if (!EnDisco::asentar(asentado, error))
+        if (asentado != copia && asentado != t.carpeta && asentadas.contains(asentado))
+            continue;
+        if (EnDisco::asentar(asentado, error))
+            asentadas.insert(asentado);
+        else
             t.motivo = QStringLiteral("No se pudo asentar en disco %1: %2").arg(asentado, error);
     }
     if (t.motivo.isEmpty()) {
