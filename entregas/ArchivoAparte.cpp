@@ -82,8 +82,12 @@ void ArchivoAparte::agregar(const QByteArray& registro)
 {
     if (!m_archivo.isOpen())
         fallar(ErrNum::BadFileName, QStringLiteral("Nombre o número de archivo incorrecto"));
-    QByteArray datos = registro.left(m_largo);
-    datos.append(QByteArray(m_largo - datos.size(), ' '));
+    // A record of the right length, as the writers make them, goes as it is.
+    QByteArray datos = registro;
+    if (datos.size() != m_largo) {
+        datos.truncate(m_largo);
+        datos.append(QByteArray(m_largo - datos.size(), ' '));
+    }
     errno = 0;
     if (m_archivo.write(datos) != datos.size()) {
         const int error = errno;
