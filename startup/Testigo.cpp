@@ -114,12 +114,13 @@ Testigo guardar(const QString& ruta, const QString& etiqueta, QString archivo = 
     for (const QString& asentado : {copia, t.carpeta, dia, base, programa}) {
         if (!t.motivo.isEmpty())
             break;
-        if (asentado != copia && asentado != t.carpeta && asentadas.contains(asentado))
+        const bool arriba = asentado != copia && asentado != t.carpeta;
+        if (arriba && asentadas.contains(asentado))
             continue;
-        if (EnDisco::asentar(asentado, error))
-            asentadas.insert(asentado);
-        else
+        if (!EnDisco::asentar(asentado, error))
             t.motivo = QStringLiteral("No se pudo asentar en disco %1: %2").arg(asentado, error);
+        else if (arriba)
+            asentadas.insert(asentado);
     }
     if (t.motivo.isEmpty()) {
         t.copia = copia;
