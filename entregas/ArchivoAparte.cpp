@@ -53,6 +53,7 @@ void ArchivoAparte::abrir(const QString& final, int largo, bool conservar, const
     m_final = final;
     m_largo = largo;
     m_agregados = 0;
+    m_sinAsentar = true;
     if (final.isEmpty())
         fallar(ErrNum::PathFileAccess, QStringLiteral("sin nombre"));
     const QString rechazo = DestinoArchivo::rechazo(final);
@@ -84,8 +85,12 @@ void ArchivoAparte::agregar(const QByteArray& registro)
 {
     if (!m_archivo.isOpen())
         fallar(ErrNum::BadFileName, QString());
-    QByteArray datos = registro.left(m_largo);
-    datos.append(QByteArray(m_largo - datos.size(), ' '));
+    // A record of the right length, as the writers make them, goes as it is.
+    QByteArray datos = registro;
+    if (datos.size() != m_largo) {
+        datos.truncate(m_largo);
+        datos.append(QByteArray(m_largo - datos.size(), ' '));
+    }
     errno = 0;
     if (m_archivo.write(datos) != datos.size()) {
         const int error = errno;
@@ -94,11 +99,13 @@ void ArchivoAparte::agregar(const QByteArray& registro)
         fallar(ErrNum::DeviceIO, m_archivo.errorString());
     }
     ++m_agregados;
+    m_sinAsentar = true;
 }
 
 void ArchivoAparte::asentar()
 {
-    if (!m_archivo.isOpen())
+    // Flushed already and nothing added since: the disk holds it.
+    if (!m_archivo.isOpen() || !m_sinAsentar)
         return;
     // The buffer goes out by the system's own write, so that a full disk is told apart
     // from any other failure by its error number.
@@ -117,6 +124,7 @@ void ArchivoAparte::asentar()
         descartar();
         fallarSistema(errorSync != 0 ? errorSync : EIO, m_final);
     }
+    m_sinAsentar = false;
 }
 
 void ArchivoAparte::colocar()

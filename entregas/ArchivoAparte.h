@@ -34,7 +34,8 @@ public:
     qint64 agregados() const { return m_agregados; }
     // Adds a record after the last one.
     void agregar(const QByteArray& registro);
-    // Puts the new file's records on the disk, still aside; a failure discards it.
+    // Puts the new file's records on the disk, still aside; a failure discards it. Once
+    // flushed, it is not flushed again until a record is added.
     void asentar();
     // The new file replaces the final one in one rename; nothing is left open.
     void colocar();
@@ -54,4 +55,5 @@ private:
     QString m_destino; // what the rename replaces: the final name, or the target of its link
     int m_largo = 0;
     qint64 m_agregados = 0;
+    bool m_sinAsentar = false;  // written since the last flush (or new)
 };

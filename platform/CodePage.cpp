@@ -54,6 +54,15 @@ QByteArray field(const QString& text, int width)
 {
     if (width <= 0)
         return QByteArray();
+    // Plain ASCII up to the width, as most fields are: one buffer, no conversion.
+    const qsizetype usados = std::min<qsizetype>(text.size(), width);
+    const QChar* letras = text.constData();
+    if (std::all_of(letras, letras + usados, [](QChar c) { return c.unicode() < 0x80; })) {
+        QByteArray bytes(width, ' ');
+        for (qsizetype i = 0; i < usados; ++i)
+            bytes[i] = static_cast<char>(letras[i].unicode());
+        return bytes;
+    }
     QByteArray bytes = toAnsi(text).left(width);
     bytes.append(QByteArray(width - bytes.size(), ' '));
     return bytes;

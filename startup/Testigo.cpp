@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -20,10 +21,12 @@ struct Testigo {
     QString motivo;   // why not, for the user
 };
 
-bool crearCarpeta(const QString& carpeta, QString& motivo)
+// creada: the folder is new, so the folder that holds it must be flushed.
+bool crearCarpeta(const QString& carpeta, bool& creada, QString& motivo)
 {
     // The copies hold customers' names and addresses: owner and group only.
-    if (::mkdir(QFile::encodeName(carpeta).constData(), 0750) == 0)
+    creada = ::mkdir(QFile::encodeName(carpeta).constData(), 0750) == 0;
+    if (creada)
         return true;
     const int error = errno;
     if (error == EEXIST && QFileInfo(carpeta).isDir())
@@ -83,8 +86,22 @@ Testigo guardar(const QString& ruta, const QString& etiqueta, QString archivo = 
     const QString dia = base + QLatin1Char('/') + momento.toString(QStringLiteral("yyyyMMdd"));
     t.carpeta = carpetaLibre(dia + QLatin1Char('/') + momento.toString(QStringLiteral("HHmm")) + QLatin1Char('-') + etiqueta,
                              archivo);
-    if (!crearCarpeta(base, t.motivo) || !crearCarpeta(dia, t.motivo) || !crearCarpeta(t.carpeta, t.motivo))
-        return t;
+    // The folders above the copy's whose entries are all on the disk, as far as this run
+    // knows: a run killed between making a folder and flushing the one above leaves an
+    // entry only in memory, so each is flushed once a run, and again when a folder is made
+    // in it.
+    static QSet<QString> asentadas;
+    const struct {
+        const QString& carpeta;
+        const QString& arriba;
+    } niveles[] = {{base, programa}, {dia, base}, {t.carpeta, dia}};
+    for (const auto& n : niveles) {
+        bool creada = false;
+        if (!crearCarpeta(n.carpeta, creada, t.motivo))
+            return t;
+        if (creada)
+            asentadas.remove(n.arriba);
+    }
 
     const QString copia = t.carpeta + QLatin1Char('/') + archivo;
     QString error;
@@ -98,8 +115,13 @@ Testigo guardar(const QString& ruta, const QString& etiqueta, QString archivo = 
     for (const QString& asentado : {copia, t.carpeta, dia, base, programa}) {
         if (!t.motivo.isEmpty())
             break;
+        const bool arriba = asentado != copia && asentado != t.carpeta;
+        if (arriba && asentadas.contains(asentado))
+            continue;
         if (!EnDisco::asentar(asentado, error))
             t.motivo = QStringLiteral("No se pudo asentar en disco %1: %2").arg(asentado, error);
+        else if (arriba)
+            asentadas.insert(asentado);
     }
     if (t.motivo.isEmpty()) {
         t.copia = copia;

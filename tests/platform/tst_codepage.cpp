@@ -55,6 +55,10 @@ void TestCodePage::field_data()
     QTest::newRow("leading blanks kept") << "  7" << 4 << QByteArray("  7 ");
     QTest::newRow("empty") << "" << 2 << QByteArray("  ");
     QTest::newRow("no width") << "ABC" << 0 << QByteArray();
+    QTest::newRow("accent past the cut") << QStringLiteral("ABCÑ") << 3 << QByteArray("ABC");
+    QTest::newRow("accent at the cut") << QStringLiteral("ABÑD") << 3 << QByteArray("AB\xD1");
+    QTest::newRow("outside the basic plane is one byte")
+        << QStringLiteral("A\U0001F600BC") << 3 << QByteArray("A?B");
 }
 
 void TestCodePage::field()
