@@ -301,7 +301,9 @@ void TstResumenes::ctrlASeleccionaEnElEditorDeLaGrilla()
     QLineEdit* editor = m_ventana->TxtEdit;
     QVERIFY(editor->isVisible());
     QTest::keyClicks(editor, QStringLiteral("yz"));
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    // Ctrl+A as X11 delivers it: the control character 1 as its text.
+    QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
     QCOMPARE(editor->selectedText(), editor->text());
     QVERIFY(!editor->text().isEmpty());
     // What is typed next replaces the selection.
