@@ -7,14 +7,37 @@
 #include "ResumenCorrida.h"
 #include "UltimasCorridas.h"
 #include <QLabel>
+#include <QPainter>
 #include <QStatusBar>
+
+namespace {
+// A status line never widens the window: what does not fit ends in "…", and the whole
+// text is its tip.
+class EtiquetaEstado : public QLabel {
+public:
+    explicit EtiquetaEstado(QWidget* parent) : QLabel(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter pintor(this);
+        const QRect area = contentsRect();
+        pintor.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                        fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+}  // namespace
 
 void FrmQUVA::mostrarUltimasCorridas()
 {
     if (!LblUltimaGeneracion) {
-        LblUltimaGeneracion = new QLabel(this);
+        LblUltimaGeneracion = new EtiquetaEstado(this);
         LblUltimaGeneracion->setObjectName(QStringLiteral("LblUltimaGeneracion"));
-        LblUltimaImportacion = new QLabel(this);
+        LblUltimaImportacion = new EtiquetaEstado(this);
         LblUltimaImportacion->setObjectName(QStringLiteral("LblUltimaImportacion"));
         statusBar()->addWidget(LblUltimaGeneracion, 1);
         statusBar()->addWidget(LblUltimaImportacion, 1);
@@ -26,6 +49,8 @@ void FrmQUVA::mostrarUltimasCorridas()
                                             : QStringLiteral("Sin generaciones registradas"));
     LblUltimaImportacion->setText(importacion ? UltimasCorridas::textoImportacion(*importacion)
                                               : QStringLiteral("Sin importaciones registradas"));
+    LblUltimaGeneracion->setToolTip(LblUltimaGeneracion->text());
+    LblUltimaImportacion->setToolTip(LblUltimaImportacion->text());
 }
 
 void FrmQUVA::terminarGeneracion(const QList<IntercambioEscritor::Resultado>& resultados)
@@ -35,7 +60,7 @@ void FrmQUVA::terminarGeneracion(const QList<IntercambioEscritor::Resultado>& re
     Pasos::omitir()([&] { UltimasCorridas::recordarGeneracion(resultados, ModGlobal::ahora()); });
     Pasos::omitir()([&] { mostrarUltimasCorridas(); });
     bool faltan = false;
-    QStringList lineas{QStringLiteral("Generación finalizada: ") + ResumenCorrida::totalGeneracion(resultados) + QLatin1Char('.')};
+    QStringList lineas{QStringLiteral("Generación finalizada: ") + ResumenCorrida::totalGeneracion(resultados, false) + QLatin1Char('.')};
     if (resultados.isEmpty())
         lineas.append(QStringLiteral("No había comprobantes pendientes para los filtros indicados."));
     else

@@ -10,7 +10,7 @@ QString ruta(const QString& r) { return QDir::toNativeSeparators(r); }
 
 QString numero(long n) { return QLocale(QLocale::Spanish, QLocale::Spain).toString(qlonglong(n)); }
 
-QString totalGeneracion(const QList<IntercambioEscritor::Resultado>& resultados)
+QString totalGeneracion(const QList<IntercambioEscritor::Resultado>& resultados, bool conCarpetas)
 {
     // Only what is in place counts as written; sellers that share a folder one after
     // the other fill one pair.
@@ -31,9 +31,10 @@ QString totalGeneracion(const QList<IntercambioEscritor::Resultado>& resultados)
         detalle.append(carpeta + QLatin1Char(' ') + QString::number(comprobantes));
     QString linea = QString::number(total) + QStringLiteral(" comprobantes escritos");
     if (!detalle.isEmpty())
-        linea += QStringLiteral(" en %1 %2: ").arg(detalle.size()).arg(detalle.size() == 1 ? QStringLiteral("carpeta")
-                                                                                            : QStringLiteral("carpetas"))
-            + detalle.join(QStringLiteral(", "));
+        linea += QStringLiteral(" en %1 %2").arg(detalle.size()).arg(detalle.size() == 1 ? QStringLiteral("carpeta")
+                                                                                            : QStringLiteral("carpetas"));
+    if (!detalle.isEmpty() && conCarpetas)
+        linea += QStringLiteral(": ") + detalle.join(QStringLiteral(", "));
     return linea;
 }
 

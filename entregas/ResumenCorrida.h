@@ -8,8 +8,9 @@
 #include <QStringList>
 
 namespace ResumenCorrida {
-// The generation's total: the vouchers in place and the folders that hold them.
-QString totalGeneracion(const QList<IntercambioEscritor::Resultado>& resultados);
+// The generation's total: the vouchers in place and the folders that hold them (with
+// each folder's count when conCarpetas).
+QString totalGeneracion(const QList<IntercambioEscritor::Resultado>& resultados, bool conCarpetas = true);
 // One seller of a generation: its folder, vouchers and lines, the old pair's copies in
 // TESTIGO, or why its files were not written or not put in place.
 QString lineaVendedor(const IntercambioEscritor::Resultado& r);

@@ -106,7 +106,7 @@ void TstResumenes::generacionResumidaYRecordada()
     QCOMPARE(m_prompts->lastTitle(), QStringLiteral("Aviso al Operador"));
     QCOMPARE(m_prompts->last().icon, int(Vb::Information));
     const QStringList lineas = m_prompts->lastText().split(QLatin1Char('\n'));
-    QVERIFY2(lineas.value(0).startsWith(QStringLiteral("Generación finalizada: 3 comprobantes escritos en 2 carpetas: ")),
+    QVERIFY2(lineas.value(0).startsWith(QStringLiteral("Generación finalizada: 3 comprobantes escritos en 2 carpetas.")),
              qPrintable(lineas.value(0)));
     QCOMPARE(lineas.size(), 4);
     QVERIFY2(lineas[2].startsWith(QStringLiteral("vendedor 1: 2 comprobantes y 2 líneas en ")
