@@ -41,7 +41,9 @@ void FrmQUVA::mostrarUltimasCorridas()
         LblUltimaImportacion->setObjectName(QStringLiteral("LblUltimaImportacion"));
         statusBar()->addWidget(LblUltimaGeneracion, 1);
         statusBar()->addWidget(LblUltimaImportacion, 1);
-        statusBar()->setSizeGripEnabled(true);
+        // Thin: at the design size the configuration tab has no pixel to spare.
+        statusBar()->setSizeGripEnabled(false);
+        statusBar()->setContentsMargins(0, 0, 0, 0);
     }
     const auto generacion = UltimasCorridas::ultimaGeneracion();
     const auto importacion = UltimasCorridas::ultimaImportacion();
