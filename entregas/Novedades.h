@@ -80,6 +80,7 @@ private:
     Registro aplicarRegistro(FixedRecordFile& resultados, qint64 k, Pasos& paso, Resumen& resumen);
     // Copies the taken file to "TESTIGO" and deletes it; false (and said) when it stays,
     // also when its content is no longer `leida` (huella() of it when it was read).
+    // copia: where its copy in "TESTIGO" went.
     static bool guardarYBorrar(ResultadoTomado& tomado, const QString& vendedor, const QByteArray& leida,
                                QString& copia);
     // Reports a delivered record whose date or time is no real moment.
