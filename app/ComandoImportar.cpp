@@ -2,8 +2,11 @@
 #include "ComandosLote.h"
 #include "Novedades.h"
 #include "Pasos.h"
+#include "ResumenCorrida.h"
+#include "UltimasCorridas.h"
 #include "Utiles.h"
 #include "Vendedores.h"
+#include "ModGlobal.h"
 #include <QTextStream>
 
 namespace ComandoImportar {
@@ -28,17 +31,10 @@ int ejecutar(const QStringList& args, QTextStream& out, QTextStream& err)
     const Novedades::Resumen r = novedades.CargarNovedades(vendedores);
     if (r.registros == 0 && r.guardados == 0 && r.conservados == 0 && !r.abandonado)
         out << "importar: no hay archivos de resultados para leer\n";
-    out << "importar: " << r.registros << " registros leídos, " << r.fechados << " comprobantes con fecha de entrega, "
-        << r.claves << " claves guardadas, " << r.guardados << " archivos guardados en TESTIGO";
-    if (r.conservados > 0)
-        out << ", " << r.conservados << " archivos quedan en su carpeta para la próxima lectura";
-    if (r.enEscritura > 0)
-        out << " (" << r.enEscritura << " se están escribiendo todavía)";
-    if (r.fechasInvalidas > 0)
-        out << ", " << r.fechasInvalidas << " registros con fecha imposible fechados con la de hoy";
-    if (r.abandonado)
-        out << " (lectura abandonada)";
-    out << '\n';
+    out << "importar: " << ResumenCorrida::totalImportacion(r) << '\n';
+    for (const Novedades::Lectura& l : r.lecturas)
+        out << "importar: " << ResumenCorrida::lineaLectura(l) << '\n';
+    UltimasCorridas::recordarImportacion(r, ModGlobal::ahora());
     out.flush();
     ComandosLote::cerrar();
     // A file that stays is work left undone: the run says so in its status too.

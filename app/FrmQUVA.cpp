@@ -96,11 +96,14 @@ bool FrmQUVA::Form_Load(const QString& lineaComandos)
         if (complementos.prepararBusqueda)
             complementos.prepararBusqueda(db.gConnString);
     });
+    paso([&] { restaurarGeometria(); });
     paso([&] { Utiles::PrepararVentana(this, 0); });
     paso([&] { ModGlobal::AsignarIcono(this); });
     paso([&] { Utiles::Restablecer(0); });
     paso([&] { Inicializa(); });
     paso([&] { CargaCpte2(); });
+    paso([&] { restaurarOrden(); });
+    paso([&] { mostrarUltimasCorridas(); });
     paso([&] { Utiles::AlAbrirVentana(this, QString()); });
     return true;
 }
@@ -208,7 +211,10 @@ void FrmQUVA::CmdGenerar_Click()
         bool& valor;
         ~Bandera() { valor = false; }
     } bandera{Generando};
+    m_generacion.reset();
     CargarClientes();
+    if (m_generacion)
+        terminarGeneracion(*std::exchange(m_generacion, nullptr));
 }
 
 void FrmQUVA::CmdSincronizar_Click()
@@ -223,9 +229,9 @@ void FrmQUVA::CmdLeer_Click()
         mostrarNoDisponible(QStringLiteral("La lectura de la información de las Palm"));
         return;
     }
+    m_importacion.reset();
     complementos.cargarNovedades(*this);
-    Prompts::MsgBox(QStringLiteral("Proceso Finalizado"), Vb::OKOnly + Vb::Information,
-                    QStringLiteral("Aviso al Operador"));
+    terminarImportacion(std::exchange(m_importacion, std::nullopt));
 }
 
 void FrmQUVA::mostrarNoDisponible(const QString& rutina)

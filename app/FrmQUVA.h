@@ -6,6 +6,8 @@
 #include "ComplementosQUVA.h"
 #include "FiltrosConsulta.h"
 #include "GrabacionEntregas.h"
+#include "IntercambioEscritor.h"
+#include "Novedades.h"
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -67,6 +69,8 @@ public:
     bool CampoValida(int Index, QLineEdit* Texto);
     // Answers which ticked vouchers were dated and which had been dated already.
     GrabacionEntregas::Resultado GrabarEntregas();
+    // A voucher of the pending list is ticked.
+    bool hayTildados() const;
     void ConsultarCampo();
     void Imprimir();
     void UtilBrix1_Comando(const QString& comando);
@@ -81,6 +85,12 @@ public:
     void CmdGenerar_Click();
     void CmdSincronizar_Click();
     void CmdLeer_Click();
+
+    // The import just run, for the closing message and the status line (set by the
+    // import the window runs).
+    void anotarImportacion(const Novedades::Resumen& resumen) { m_importacion = resumen; }
+    // The last generation and import remembered, in the status bar.
+    void mostrarUltimasCorridas();
 
     // Window-level state.
     bool Generando = false;
@@ -123,6 +133,8 @@ public:
     QLabel* LblKilos = nullptr;
     QLabel* LblM3 = nullptr;
     QLabel* LblImporte = nullptr;
+    QLabel* LblUltimaGeneracion = nullptr;   // in the status bar
+    QLabel* LblUltimaImportacion = nullptr;
 
     // Twips to pixels, as the window's design figures are given.
     static constexpr int TwipsPorPixel = 15;
@@ -164,6 +176,15 @@ private:
     // Space on the pending list ticks or unticks the current row.
     void ListView1_Espacio();
     void mostrarNoDisponible(const QString& rutina);
+    // The closing messages of a generation and an import: what each seller's run did.
+    void terminarGeneracion(const QList<IntercambioEscritor::Resultado>& resultados);
+    void terminarImportacion(const std::optional<Novedades::Resumen>& resumen);
+    // The size and position and each list's sort column, kept across starts.
+    // The geometry before the window is brought within its screen; the sort once the
+    // lists have their columns.
+    void restaurarGeometria();
+    void restaurarOrden();
+    void guardarEstado();
 
     std::unique_ptr<Recordset> m_rsTrabajo;  // the working result set, open while the window lives
     OrdenLista m_orden1;
@@ -173,4 +194,7 @@ private:
     bool m_acumularFilas = false;  // during a query run rows are added in batches
     std::optional<FiltrosConsulta> m_filtrosMostrados;  // those of the query the lists show
     bool m_descargada = false;
+    // The generation's per-seller results and the import's summary of the run in progress.
+    std::shared_ptr<const QList<IntercambioEscritor::Resultado>> m_generacion;
+    std::optional<Novedades::Resumen> m_importacion;
 };

@@ -57,7 +57,8 @@ bool FrmQUVA::txtfields_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Sh
             Controles::PasarAlSiguiente(txtfields[Index], KeyCode);
         usada = true;
     }
-    UtilBrix1->setHabilitado(5, tieneConsulta(txtfields[Index]));
+    // A key that moved on leaves the focus in another field: the lookup follows that one.
+    UtilBrix1->setHabilitado(5, tieneConsulta(txtfields[CampoActual]));
     return usada;
 }
 

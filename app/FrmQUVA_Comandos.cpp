@@ -20,6 +20,13 @@ void FrmQUVA::UtilBrix1_Comando(const QString& comando)
 {
     const QString c = comando.toUpper();
     if (c == QLatin1String("GRABAR")) {
+        // Nothing ticked is nothing to record: the lists stay as they are.
+        if (!hayTildados()) {
+            Prompts::MsgBox(QStringLiteral("No hay comprobantes marcados para registrar. Marque con la barra "
+                                           "espaciadora o con un clic los comprobantes entregados y grabe otra vez."),
+                            Vb::OKOnly + Vb::Exclamation, QStringLiteral("Aviso al Operador"));
+            return;
+        }
         const GrabacionEntregas::Resultado r = GrabarEntregas();
         if (!ErrorGrabacion) {
             Inicializa();
@@ -41,6 +48,16 @@ void FrmQUVA::UtilBrix1_Comando(const QString& comando)
         txtfields[0]->setFocus();
     }
     // NUEVO, BORRAR and any other word do nothing in this window.
+}
+
+bool FrmQUVA::hayTildados() const
+{
+    const QAbstractItemModel* filas = ListView1->model();
+    for (int i = 0; i < filas->rowCount(); ++i) {
+        if (filas->index(i, 0).data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked)
+            return true;
+    }
+    return false;
 }
 
 GrabacionEntregas::Resultado FrmQUVA::GrabarEntregas()
@@ -98,6 +115,7 @@ void FrmQUVA::Form_Unload()
     // Every step runs, whatever failed before it; nothing is reported.
     Pasos paso = Pasos::omitir();
     paso([&] { Utiles::AlCerrarVentana(this, QString()); });
+    paso([&] { guardarEstado(); });
     paso([&] {
         ModGlobal::GrabaDfg(QStringLiteral("QUVA_TC"), FComprobantes(false), QString(), false,
                             QStringLiteral("DATOS"));

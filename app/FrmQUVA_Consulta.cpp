@@ -8,6 +8,7 @@
 #include "EventoProtegido.h"
 #include "FiltrosConsulta.h"
 #include "FrmQUVA.h"
+#include "IntercambioEscritor.h"
 #include "ModGlobal.h"
 #include "ModeloLista.h"
 #include "Pasos.h"
@@ -241,6 +242,9 @@ void FrmQUVA::CargarClientes()
         if (!complementos.escritorIntercambio)
             return;
         escritor = complementos.escritorIntercambio(*this);
+        // The closing message reads what the writer did for each seller.
+        if (const auto* intercambio = dynamic_cast<const IntercambioEscritor*>(escritor.get()))
+            m_generacion = intercambio->resultados();
     }
     ConsultaComprobantes consulta(FiltrosConsulta(), TablaActiva, destino, escritor.get());
     consulta.leerFiltros = [this] {

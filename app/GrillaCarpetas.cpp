@@ -61,8 +61,13 @@ int codigoCaracter(const QKeyEvent* tecla)
     default:
         break;
     }
+    // Ctrl with a key (Ctrl+A, Ctrl+C, Ctrl+V...) is the editor's own command; Ctrl+Alt
+    // is AltGr, which types characters.
+    const Qt::KeyboardModifiers m = tecla->modifiers();
+    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier))
+        return 0;
     const QString texto = tecla->text();
-    return texto.isEmpty() ? 0 : texto.at(0).unicode();
+    return texto.isEmpty() || texto.at(0).unicode() < 0x20 ? 0 : texto.at(0).unicode();
 }
 }  // namespace
 

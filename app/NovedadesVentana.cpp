@@ -24,6 +24,7 @@ QStringList Vendedores(const FrmQUVA& ventana)
 Novedades::Resumen CargarNovedades(FrmQUVA& ventana)
 {
     const Novedades::Resumen resumen = Importar(ventana);
+    ventana.anotarImportacion(resumen);
     // The vouchers just dated must not go on looking pending in the list of the query shown.
     ventana.ActualizarPendientes();
     return resumen;

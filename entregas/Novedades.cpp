@@ -259,10 +259,10 @@ QByteArray Novedades::huella(const QString& archivo)
     return h.result();
 }
 
-bool Novedades::guardarYBorrar(ResultadoTomado& tomado, const QString& vendedor, const QByteArray& leida)
+bool Novedades::guardarYBorrar(ResultadoTomado& tomado, const QString& vendedor, const QByteArray& leida,
+                               QString& copia)
 {
     const QString archivo = tomado.ruta();
-    QString copia;
     QString motivo;
     // The handheld's results exist nowhere else: the file leaves its folder only once
     // a copy with the same bytes is on the disk.
@@ -309,7 +309,17 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
         std::unique_ptr<ResultadoTomado> tomado;
         QString vendedor;
         QByteArray huella;
+        qsizetype lectura = 0;  // its entry in resumen.lecturas
         bool perdido = false;
+    };
+    // Each file met gets its entry, so that the summary says what became of it.
+    const auto anotar = [&](const QString& vendedor, const QString& archivo, const QString& motivo = QString()) {
+        Lectura l;
+        l.vendedor = TextoVb::Trim(vendedor);
+        l.archivo = archivo;
+        l.motivo = motivo;
+        resumen.lecturas.append(l);
+        return resumen.lecturas.size() - 1;
     };
     std::vector<Leido> leidos;
     const auto dialogo = [&](const AppError& e) {
@@ -374,6 +384,7 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
         if (!dejado.isEmpty() && hayNuevo) {
             avisar(archivo, QStringLiteral("antes se lee el archivo que una lectura anterior dejó a medias (")
                                 + QDir::toNativeSeparators(dejado) + QLatin1Char(')'));
+            anotar(vendedor, archivo, QStringLiteral("se leerá después del que dejó una lectura anterior"));
             ++resumen.conservados;
         }
         if (dejado.isEmpty()) {
@@ -381,6 +392,7 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
             const QString noLegible = motivoNoLegible(archivo);
             if (!noLegible.isEmpty()) {
                 avisar(archivo, noLegible);
+                anotar(vendedor, archivo, noLegible);
                 ++resumen.conservados;
                 continue;
             }
@@ -398,15 +410,23 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
             [[fallthrough]];
         default:
             avisar(archivo, tomado->motivo());
+            anotar(vendedor, dejado.isEmpty() ? archivo : dejado, tomado->motivo());
             ++resumen.conservados;
             continue;
         }
         const QByteArray leida = huella(tomado->ruta());  // before a record is read
+        const qsizetype lectura = anotar(vendedor, dejado.isEmpty() ? archivo : dejado);
+        const Resumen antes = resumen;
         const bool leido = leerArchivo(tomado->ruta(), vendedor, paso, resumen);
+        Lectura& l = resumen.lecturas[lectura];
+        l.registros = resumen.registros - antes.registros;
+        l.fechados = resumen.fechados - antes.fechados;
+        l.claves = resumen.claves - antes.claves;
         if (leido && !paso.left() && !error) {
-            leidos.push_back({std::move(tomado), vendedor, leida});
+            leidos.push_back({std::move(tomado), vendedor, leida, lectura});
         } else {
             tomado->devolver();
+            l.motivo = QStringLiteral("no se leyó entero; se leerá otra vez");
             ++resumen.conservados;
         }
     }
@@ -427,12 +447,16 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
     });
     m_transaccion.reset();
     for (Leido& l : leidos) {
+        Lectura& lectura = resumen.lecturas[l.lectura];
         if (!durable || l.perdido) {
             l.tomado->devolver();
+            lectura.motivo = QStringLiteral("la base no confirmó sus registros; se leerá otra vez");
             ++resumen.conservados;
-        } else if (guardarYBorrar(*l.tomado, l.vendedor, l.huella)) {
+        } else if (guardarYBorrar(*l.tomado, l.vendedor, l.huella, lectura.copia)) {
             ++resumen.guardados;
         } else {
+            lectura.copia.clear();
+            lectura.motivo = QStringLiteral("no se pudo guardar y borrar; se leerá otra vez");
             ++resumen.conservados;
         }
     }

@@ -15,6 +15,7 @@
 // dated with the moment of the import, and reported.
 // Every failure goes to the error dialog: Retry runs the step again, Ignore goes on,
 // Abort ends the import at once.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include "TransaccionPasada.h"
@@ -29,6 +30,16 @@ struct Def_ClientePalm;
 
 class Novedades {
 public:
+    // What became of one seller's results file.
+    struct Lectura {
+        QString vendedor;
+        QString archivo;       // the results file as found
+        long registros = 0;    // its records read
+        long fechados = 0;     // vouchers it dated
+        long claves = 0;       // customer keys it stored
+        QString copia;         // its copy in "TESTIGO" when it was put away
+        QString motivo;        // why it stays in its folder (empty when put away)
+    };
     struct Resumen {
         long registros = 0;       // records read from the results files
         long fechados = 0;        // vouchers that received a delivery date
@@ -38,6 +49,7 @@ public:
         long enEscritura = 0;     // of those, files still being written
         long fechasInvalidas = 0; // delivered records with an impossible date or time
         bool abandonado = false;  // the error dialog ended the import
+        QList<Lectura> lecturas;  // per results file met, in the order of the sellers
     };
 
     // What the window shows; an empty member does nothing.
@@ -68,7 +80,9 @@ private:
     Registro aplicarRegistro(FixedRecordFile& resultados, qint64 k, Pasos& paso, Resumen& resumen);
     // Copies the taken file to "TESTIGO" and deletes it; false (and said) when it stays,
     // also when its content is no longer `leida` (huella() of it when it was read).
-    static bool guardarYBorrar(ResultadoTomado& tomado, const QString& vendedor, const QByteArray& leida);
+    // copia: where its copy in "TESTIGO" went.
+    static bool guardarYBorrar(ResultadoTomado& tomado, const QString& vendedor, const QByteArray& leida,
+                               QString& copia);
     // Reports a delivered record whose date or time is no real moment.
     void advertirFecha(const Def_ClientePalm& r);
     // The file's content in a few bytes; empty when it cannot be read.

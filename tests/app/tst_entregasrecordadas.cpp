@@ -137,7 +137,7 @@ void TstEntregasRecordadas::importarQuitaLosFechadosDePendientes()
     resultados.close();
     prompts.answers({Vb::OK});
     t.w().CmdLeer->click();
-    QCOMPARE(prompts.lastText(), QStringLiteral("Proceso Finalizado"));
+    QCOMPARE(prompts.lastText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Proceso Finalizado"));
     QCOMPARE(fechaEntrega(t.base(), 1), QStringLiteral("2024-03-16 09:15:00"));
 
     // The pending list and its totals are those of the same query without voucher 1;

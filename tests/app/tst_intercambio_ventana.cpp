@@ -68,6 +68,7 @@ void TstIntercambioVentana::cleanup()
 void TstIntercambioVentana::generarEscribeLosArchivos()
 {
     m_ventana->txtfields[0]->setText(QStringLiteral("01/01/2004"));
+    m_prompts->answers({Vb::OK});
     m_ventana->CmdGenerar->click();
     QCOMPARE(IntercambioPrueba::leer(carpeta(QStringLiteral("vdor1")) + QStringLiteral("CLIENTES.TXT")).size(), 342);
     QCOMPARE(IntercambioPrueba::leer(carpeta(QStringLiteral("vdor1")) + QStringLiteral("DETALLE.TXT")).size(), 60);
@@ -75,7 +76,9 @@ void TstIntercambioVentana::generarEscribeLosArchivos()
     // Generating leaves the lists alone and ends with the flag down.
     QCOMPARE(m_ventana->ListView1->model()->rowCount(), 0);
     QVERIFY(!m_ventana->Generando);
-    QCOMPARE(m_prompts->count(), 0);
+    // Only the closing summary is shown.
+    QCOMPARE(m_prompts->count(), 1);
+    QCOMPARE(m_prompts->lastTitle(), QStringLiteral("Aviso al Operador"));
 }
 
 void TstIntercambioVentana::leerMuestraLosEntregados()
@@ -83,7 +86,7 @@ void TstIntercambioVentana::leerMuestraLosEntregados()
     resultados(QStringLiteral("RE"), QStringLiteral("0001-00000002"));
     m_prompts->answers({Vb::OK});
     m_ventana->CmdLeer->click();
-    QCOMPARE(m_prompts->lastText(), QStringLiteral("Proceso Finalizado"));
+    QCOMPARE(m_prompts->lastText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Proceso Finalizado"));
     QCOMPARE(m_prompts->lastTitle(), QStringLiteral("Aviso al Operador"));
     QCOMPARE(m_prompts->last().icon, int(Vb::Information));
     QCOMPARE(m_ventana->SSTab1->currentIndex(), 1);
@@ -103,7 +106,7 @@ void TstIntercambioVentana::leerAbandonadaNoCambiaDeSolapa()
     m_ventana->CmdLeer->click();
     // The message comes all the same; the tab stays where it was.
     QCOMPARE(m_prompts->count(), 2);
-    QCOMPARE(m_prompts->lastText(), QStringLiteral("Proceso Finalizado"));
+    QCOMPARE(m_prompts->lastText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Proceso Finalizado"));
     QCOMPARE(m_ventana->SSTab1->currentIndex(), 0);
     QVERIFY(QFile::exists(carpeta(QStringLiteral("vdor1")) + QStringLiteral("ClientesHH.txt")));
 }

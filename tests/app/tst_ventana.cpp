@@ -403,7 +403,7 @@ void TestVentana::grabarEntregas_data()
     QTest::addColumn<QStringList>("tildados");  // the numbers of the ticked rows
     QTest::addColumn<QStringList>("sentencias");
     const QString base = "update v_mv_cpte set fechaentrega = '" + hoy() + "' where tc = '";
-    QTest::newRow("no row ticked") << QStringList{} << QStringList{};
+    // Nothing ticked records nothing and leaves the lists: tst_resumenes covers it.
     QTest::newRow("two rows ticked, in list order")
         << QStringList{"0001-00000002", "0001-00000001"}
         << QStringList{base + "FA' and idcomprobante = '0001-00000001' and fechaentrega is null",

@@ -442,7 +442,8 @@ void TstPostgresql::cicloCompleto()
         QVERIFY2(c.out.contains(QStringLiteral(" %1 comprobantes con fecha de entrega").arg(marcados)), qPrintable(c.out));
         if (resumen.isEmpty())
             resumen = c.out;
-        QCOMPARE(c.out, resumen);
+        // The totals agree on every engine; the lines per seller name each base's own folders.
+        QCOMPARE(c.out.section(QLatin1Char('\n'), 0, 0), resumen.section(QLatin1Char('\n'), 0, 0));
         for (const QString& carpeta : carpetas)
             QVERIFY2(!QFile::exists(b->carpeta + carpeta + kResultados), qPrintable(b->nombre + carpeta));
     }
