@@ -29,20 +29,25 @@ void TstIndicesVentana::unAvisoPorSesion()
     QVERIFY(ventana.Form_Load(b.parametros()));
     ventana.txtfields[0]->setText(QStringLiteral("01/01/2004"));
 
-    prompts.answers({Vb::OK});
+    // The notice first, then the generation's own summary.
+    prompts.answers({Vb::OK, Vb::OK});
     ventana.CmdGenerar->click();
-    QCOMPARE(prompts.count(), 1);
-    QCOMPARE(prompts.last().icon, int(Vb::Information));
-    QCOMPARE(prompts.lastTitle(), QStringLiteral("Aviso al Operador"));
-    QVERIFY2(prompts.lastText().contains(QStringLiteral(
+    QCOMPARE(prompts.count(), 2);
+    const Prompts::Shown aviso = prompts.shown().at(0);
+    QCOMPARE(aviso.icon, int(Vb::Information));
+    QCOMPARE(aviso.title, QStringLiteral("Aviso al Operador"));
+    QVERIFY2(aviso.text.contains(QStringLiteral(
                  "CREATE INDEX IX_MA_CUENTASADIC_CODIGO_RECORTADO ON MA_CUENTASADIC (LTRIM(RTRIM(Codigo)))")),
-             qPrintable(prompts.lastText()));
-    QVERIFY(!prompts.lastText().contains(QLatin1String("IX_V_MV_CPTEINSUMOS")));
+             qPrintable(aviso.text));
+    QVERIFY(!aviso.text.contains(QLatin1String("IX_V_MV_CPTEINSUMOS")));
+    QVERIFY2(prompts.lastText().startsWith(QStringLiteral("Generación finalizada")), qPrintable(prompts.lastText()));
     QCOMPARE(IntercambioPrueba::leer(b.tmp().path() + QStringLiteral("vdor1/CLIENTES.TXT")).size(), 171);
 
-    // Said once: the next generation runs without a word.
+    // Said once: the next generation shows only its summary.
+    prompts.answers({Vb::OK});
     ventana.CmdGenerar->click();
-    QCOMPARE(prompts.count(), 1);
+    QCOMPARE(prompts.count(), 3);
+    QVERIFY2(prompts.lastText().startsWith(QStringLiteral("Generación finalizada")), qPrintable(prompts.lastText()));
     QCOMPARE(IntercambioPrueba::leer(b.tmp().path() + QStringLiteral("vdor1/CLIENTES.TXT")).size(), 171);
 }
 

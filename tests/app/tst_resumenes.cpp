@@ -77,6 +77,9 @@ void TstResumenes::init()
     b.comprobante({3, "FA", "0002-00000001", "2004-03-03", "C003", "Tres", "d", "l", "   2"});
     b.linea("FA", "0001-00000001", "A1", "Yerba", 2);
     b.linea("FA", "0001-00000001", "A2", "Mate", 1);
+    // With the indexes the statements need, a generation has no notice beside its summary.
+    b.ejecutar(QStringLiteral("CREATE INDEX a ON MA_CUENTASADIC (LTRIM(RTRIM(Codigo)))"));
+    b.ejecutar(QStringLiteral("CREATE INDEX b ON V_mv_CpteInsumos (Tc, IdComprobante)"));
     m_prompts = std::make_unique<ScriptedPrompts>();
     reabrir();
 }
