@@ -17,6 +17,28 @@ struct Corrida {
     QString err;
 };
 
+// Waits for a started process; one still running at the limit is killed.
+inline Corrida esperar(QProcess& p, int limiteMs)
+{
+    Corrida c;
+    c.aTiempo = p.waitForFinished(limiteMs);
+    if (!c.aTiempo) {
+        p.kill();
+        p.waitForFinished();
+    }
+    c.estado = c.aTiempo && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    c.out = QString::fromUtf8(p.readAllStandardOutput());
+    c.err = QString::fromUtf8(p.readAllStandardError());
+    return c;
+}
+
+// A copy that replaces what the test left at hasta.
+inline bool copiar(const QString& desde, const QString& hasta)
+{
+    QFile::remove(hasta);
+    return QFile::copy(desde, hasta);
+}
+
 class Programa {
 public:
     // home: the program folder; base: the SQLite file the batch commands open.
@@ -50,16 +72,7 @@ public:
         QProcess p;
         preparar(p, args);
         p.start();
-        Corrida c;
-        c.aTiempo = p.waitForFinished(limiteMs);
-        if (!c.aTiempo) {
-            p.kill();
-            p.waitForFinished();
-        }
-        c.estado = c.aTiempo && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        c.out = QString::fromUtf8(p.readAllStandardOutput());
-        c.err = QString::fromUtf8(p.readAllStandardError());
-        return c;
+        return esperar(p, limiteMs);
     }
     Corrida comando(const QStringList& args, int limiteMs = 120000) const
     {

@@ -23,12 +23,6 @@ constexpr int kComprobantes = 2000;
 const QStringList kDesde{QStringLiteral("--fecha-desde"), QStringLiteral("01/01/2000")};
 const QString kResultados = QStringLiteral("ClientesHH.txt");
 
-bool copiar(const QString& desde, const QString& hasta)
-{
-    QFile::remove(hasta);
-    return QFile::copy(desde, hasta);
-}
-
 // Writes the file by its name, as a handheld's synchronisation does (in place when it exists).
 void escribir(const QString& archivo, const QByteArray& bytes)
 {

@@ -27,12 +27,6 @@ const QString kClientes = QStringLiteral("CLIENTES.TXT");
 const QString kDetalle = QStringLiteral("DETALLE.TXT");
 const QString kRenombres = QStringLiteral("rename,renameat,renameat2");
 
-bool copiar(const QString& desde, const QString& hasta)
-{
-    QFile::remove(hasta);
-    return QFile::copy(desde, hasta);
-}
-
 void escribir(const QString& archivo, const QByteArray& bytes)
 {
     QFile f(archivo);
@@ -205,16 +199,7 @@ Corrida TstGeneracionCortada::conStrace(const QString& syscalls, const QString& 
     p.setProgram(m_strace);
     p.setArguments(args);
     p.start();
-    Corrida c;
-    c.aTiempo = p.waitForFinished(120000);
-    if (!c.aTiempo) {
-        p.kill();
-        p.waitForFinished();
-    }
-    c.estado = c.aTiempo && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    c.out = QString::fromUtf8(p.readAllStandardOutput());
-    c.err = QString::fromUtf8(p.readAllStandardError());
-    return c;
+    return esperar(p, 120000);
 }
 
 int TstGeneracionCortada::llamadas(const QString& syscalls)

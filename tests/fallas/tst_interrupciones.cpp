@@ -24,12 +24,6 @@ const QString kClientes = QStringLiteral("CLIENTES.TXT");
 const QString kDetalle = QStringLiteral("DETALLE.TXT");
 const QString kResultados = QStringLiteral("ClientesHH.txt");
 
-bool copiar(const QString& desde, const QString& hasta)
-{
-    QFile::remove(hasta);
-    return QFile::copy(desde, hasta);
-}
-
 void escribir(const QString& archivo, const QByteArray& bytes)
 {
     QFile f(archivo);
