@@ -229,8 +229,12 @@ QVariant DbColumn::bind(const QVariant& value, Engine engine) const
 {
     if (!value.isValid())
         return QVariant(QMetaType::fromType<QString>());  // a Null the driver can type
-    if (engine != Engine::SQLite)
+    if (engine != Engine::SQLite) {
+        // PostgreSQL takes a boolean for a numeric column only as a number (ODBC converts it itself).
+        if (value.typeId() == QMetaType::Bool && adoType != 11)
+            return QVariant(value.toBool() ? 1 : 0);
         return value;
+    }
     switch (value.typeId()) {
     case QMetaType::QDate:
         return DbDates::isoText(value.toDate());

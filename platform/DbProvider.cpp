@@ -112,6 +112,46 @@ Cifrado cifrado(const QString& driver)
     return c;
 }
 
+// PostgreSQL through libpq (Qt's QPSQL driver), whose connection can also send many
+// statements before it waits for their answers. Options are libpq's, separated by ";".
+DbTarget libpq(const QString& server, const QString& database, const QString& user, const QString& password)
+{
+    DbTarget t;
+    const auto pieces = serverPieces(server);
+    t.qtDriver = QStringLiteral("QPSQL");
+    t.hostName = pieces.first().second;
+    if (pieces.size() > 1)
+        t.port = pieces.at(1).second.toInt();
+    t.databaseName = database;
+    t.userName = user;
+    t.password = password;
+    QStringList opciones{QStringLiteral("connect_timeout=15")};
+    const QString modo = envOr("RUVANTO_CIFRADO", QStringLiteral("no")).toLower();
+    const QString ca = envOr("RUVANTO_CERTIFICADO_CA", QString());
+    if (modo != QLatin1String("no")) {
+        const bool verificar = modo == QLatin1String("verificado");
+        if (!verificar && modo != QLatin1String("requerido"))
+            return failure(ErrNum::E_FAIL,
+                           QStringLiteral("RUVANTO_CIFRADO=%1 no es válido: use no, requerido o verificado.").arg(modo));
+        if (!ca.isEmpty() && !QFileInfo(ca).isFile())
+            return failure(ErrNum::E_FAIL, QStringLiteral("No se encuentra el certificado raíz %1 (RUVANTO_CERTIFICADO_CA).").arg(ca));
+        // Qt turns ";" into the blank that separates libpq's options: a path holding one
+        // would split in two.
+        if (ca.contains(QLatin1Char(';')))
+            return failure(ErrNum::E_FAIL, QStringLiteral("La ruta del certificado raíz no puede llevar \";\": %1").arg(ca));
+        opciones << (verificar ? QStringLiteral("sslmode=verify-full") : QStringLiteral("sslmode=require"));
+        if (!ca.isEmpty())
+            opciones << QStringLiteral("sslrootcert=") + libpqValue(ca);
+        t.cifrado = verificar ? QStringLiteral("No se pudo abrir la conexión cifrada (TLS) con el certificado del servidor "
+                                               "verificado: el servidor no ofrece TLS, su certificado no es de la autoridad "
+                                               "indicada o no es del servidor nombrado.")
+                              : QStringLiteral("No se pudo abrir la conexión cifrada (TLS): el servidor no ofrece TLS.");
+    }
+    t.options = opciones.join(QLatin1Char(';'));
+    t.ok = true;
+    return t;
+}
+
 DbTarget odbc(const QString& driver, const QList<QPair<QString, QString>>& pieces, const QString& password)
 {
     QString s = QStringLiteral("DRIVER={%1};").arg(driver);
@@ -161,6 +201,11 @@ DbTarget resolve(const QString& connectionString)
             t.ok = true;
             return t;
         }
+        const QString motor = envOr("RUVANTO_MOTOR", QStringLiteral("odbc")).toLower();
+        if (motor == QLatin1String("libpq"))
+            return libpq(server, database, user, password);
+        if (motor != QLatin1String("odbc"))
+            return failure(ErrNum::E_FAIL, QStringLiteral("RUVANTO_MOTOR=%1 no es válido: use odbc o libpq.").arg(motor));
         const QString driver = envOr("RUVANTO_ODBC_DRIVER", QStringLiteral("FreeTDS"));
         const Cifrado tls = cifrado(driver);
         if (!tls.error.isEmpty())

@@ -1,8 +1,10 @@
 #include "DbRowWriter.h"
 #include "AppError.h"
 #include "Connection.h"
+#include "DbDates.h"
 #include "DbError.h"
 #include "SentenciaSqlite.h"
+#include "SqlText.h"
 #include "SqlTrace.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -10,11 +12,42 @@
 namespace {
 const QString kSource = QStringLiteral("ADODB.Recordset");
 
-// Prepares a statement as sent, tracing it.
-void prepare(QSqlQuery& q, const QString& statement)
+// Qt's PostgreSQL driver prepares a bound statement on the server, runs it and drops it
+// again, a wait for each; with its values written in as quoted literals (the engine reads
+// a quoted number or date as its column's type) the statement is one wait, as on psqlODBC.
+QString conLiterales(const QString& statement, const QList<QVariant>& binds)
+{
+    QString texto;
+    texto.reserve(statement.size() + 16 * binds.size());
+    qsizetype siguiente = 0;
+    QChar cierre;  // the quote that ends the literal or name being read
+    for (const QChar c : statement) {
+        if (!cierre.isNull()) {
+            if (c == cierre)
+                cierre = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            cierre = c;
+        } else if (c == QLatin1Char('?') && siguiente < binds.size()) {
+            const QVariant& v = binds.at(siguiente++);
+            texto += v.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + SqlText::quote(v.toString()) + QLatin1Char('\'');
+            continue;
+        }
+        texto += c;
+    }
+    return texto;
+}
+
+// Runs a statement with its values bound in order (written in, through Qt's PostgreSQL
+// driver), tracing it as written.
+bool ejecutar(QSqlQuery& q, const Connection& conn, const QString& statement, const QList<QVariant>& binds)
 {
     SqlTrace::record(statement);
+    if (conn.database().driverName() == QLatin1String("QPSQL"))
+        return q.exec(conLiterales(statement, binds));
     q.prepare(statement);
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    return q.exec();
 }
 
 // Runs a statement with its values bound in order and hands it to use() before it is
@@ -23,6 +56,14 @@ void prepare(QSqlQuery& q, const QString& statement)
 template <class Use>
 void run(Connection& conn, const QString& statement, const QList<QVariant>& binds, Use&& use)
 {
+    if (!conn.sqliteDirecto()) {
+        QSqlQuery q(conn.database());
+        if (!ejecutar(q, conn, statement, binds))
+            throw conn.fail(q.lastError(), kSource);
+        use(q);
+        q.finish();
+        return;
+    }
     SqlTrace::record(statement);
     const auto withValues = [&](auto& q) {
         for (int i = 0; i < binds.size(); ++i)
@@ -32,12 +73,6 @@ void run(Connection& conn, const QString& statement, const QList<QVariant>& bind
         use(q);
         q.finish();
     };
-    if (!conn.sqliteDirecto()) {
-        QSqlQuery q(conn.database());
-        q.prepare(statement);
-        withValues(q);
-        return;
-    }
     if (Connection::Preparada* kept = conn.preparada(statement)) {
         withValues(kept->sentencia);
         return;
@@ -46,6 +81,13 @@ void run(Connection& conn, const QString& statement, const QList<QVariant>& bind
     if (!own.prepare(statement))
         throw conn.fail(own.lastError(), kSource);
     withValues(own);
+}
+
+// Qt's PostgreSQL driver sends a date and time as UTC with its offset, which a column
+// without a time zone would keep as the UTC clock time: it gets the local time as text.
+QVariant paraLibpq(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDateTime ? QVariant(DbDates::isoText(v.toDateTime())) : v;
 }
 
 QString placeholders(qsizetype n)
@@ -96,7 +138,7 @@ QString DbRowWriter::criteria(const QList<QVariant>& original, QList<QVariant>* 
             parts << quoteName(m_columns.at(i).name) + QLatin1String(" IS NULL");
         } else {
             parts << quoteName(m_columns.at(i).name) + QLatin1String(" = ?");
-            binds->append(m_columns.at(i).bind(v, m_conn.engine()));
+            binds->append(bind(i, v));
         }
     }
     return parts.join(QStringLiteral(" AND "));
@@ -110,7 +152,7 @@ void DbRowWriter::update(const QList<QVariant>& original, const QList<QVariant>&
         if (!assigned.at(i) || (m_key == Key::Rowid && i == m_keyColumns.first()))
             continue;
         sets << quoteName(m_columns.at(i).name) + QLatin1String(" = ?");
-        binds << m_columns.at(i).bind(edited.at(i), m_conn.engine());
+        binds << bind(i, edited.at(i));
     }
     if (sets.isEmpty())
         return;
@@ -164,7 +206,7 @@ QList<QVariant> DbRowWriter::insert(const QList<QVariant>& edited, const QList<b
         if (!assigned.at(i) || (m_key == Key::Rowid && i == m_keyColumns.first()))
             continue;
         names << quoteName(m_columns.at(i).name);
-        binds << m_columns.at(i).bind(edited.at(i), m_conn.engine());
+        binds << bind(i, edited.at(i));
     }
     const QString sql = names.isEmpty()
         ? QLatin1String("INSERT INTO ") + m_table + QLatin1String(" DEFAULT VALUES")
@@ -172,10 +214,7 @@ QList<QVariant> DbRowWriter::insert(const QList<QVariant>& edited, const QList<b
               + QLatin1String(") VALUES (") + placeholders(names.size()) + QLatin1Char(')');
     const QSqlDatabase db = m_conn.database();
     QSqlQuery q(db);
-    prepare(q, m_conn.adaptSql(sql));
-    for (const QVariant& b : std::as_const(binds))
-        q.addBindValue(b);
-    if (!q.exec())
+    if (!ejecutar(q, m_conn, m_conn.adaptSql(sql), binds))
         throw m_conn.fail(q.lastError(), kSource);
     q.finish();
 
@@ -194,7 +233,7 @@ QList<QVariant> DbRowWriter::insert(const QList<QVariant>& edited, const QList<b
             if (!assigned.at(i) || !edited.at(i).isValid())
                 return edited;  // a key the engine made up: the new row cannot be found again
             parts << quoteName(m_columns.at(i).name) + QLatin1String(" = ?");
-            keyBinds << m_columns.at(i).bind(edited.at(i), m_conn.engine());
+            keyBinds << bind(i, edited.at(i));
         }
         return readBack(parts.join(QStringLiteral(" AND ")), keyBinds, edited);
     }
@@ -209,10 +248,7 @@ QList<QVariant> DbRowWriter::readBack(const QString& where, const QList<QVariant
     q.setForwardOnly(true);
     const QString select = rowid ? QStringLiteral("SELECT rowid AS %1, * FROM ").arg(QLatin1String(kRowidColumn))
                                  : QStringLiteral("SELECT * FROM ");
-    prepare(q, m_conn.adaptSql(select + m_table + QLatin1String(" WHERE ") + where));
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
+    if (!ejecutar(q, m_conn, m_conn.adaptSql(select + m_table + QLatin1String(" WHERE ") + where), binds) || !q.next())
         return edited;
     const QSqlRecord rec = q.record();
     QList<QVariant> row = edited;
@@ -224,4 +260,10 @@ QList<QVariant> DbRowWriter::readBack(const QString& where, const QList<QVariant
         row[i] = v.isNull() ? QVariant() : v;
     }
     return row;
+}
+
+QVariant DbRowWriter::bind(int column, const QVariant& value) const
+{
+    const QVariant v = m_columns.at(column).bind(value, m_conn.engine());
+    return m_conn.database().driverName() == QLatin1String("QPSQL") ? paraLibpq(v) : v;
 }

@@ -32,6 +32,7 @@ private:
     QString criteria(const QList<QVariant>& original, QList<QVariant>* binds) const;
     QList<QVariant> readBack(const QString& where, const QList<QVariant>& binds, const QList<QVariant>& edited) const;
 
+    QVariant bind(int column, const QVariant& value) const;  // as the engine's driver takes it
     Connection& m_conn;
     QString m_table;  // as written in the statement
     QList<DbColumn> m_columns;
