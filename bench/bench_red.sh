@@ -2,11 +2,15 @@
 # Times "ruvanto generar" and "ruvanto importar" on PostgreSQL through psqlODBC across a link
 # that adds 0, 1 and 10 ms each way (proxy_retardo.py on the loopback; this machine's kernel
 # has no netem), and counts the round trips each job waits for (the proxy counts each answer
-# of the server that follows something the client sent). Two ways to reach the server:
-#   programa        the driver as the program opens it ("PostgreSQL Unicode": the program asks
-#                   psqlODBC for one round trip per statement)
-#   predeterminado  the same driver library under another name, with psqlODBC's defaults
-#                   (each bound statement prepared on the server, described, run, closed)
+# of the server that follows something the client sent). Four ways to reach the server
+# (RUVANTO_BENCH_MODOS chooses among them):
+#   libpq              RUVANTO_MOTOR=libpq: libpq, the reads of the coming vouchers sent ahead
+#                      in one pipeline
+#   libpq-sin-tuberia  the same with RUVANTO_TUBERIA=no: one round trip per statement
+#   programa           psqlODBC as the program opens it ("PostgreSQL Unicode": the program asks
+#                      psqlODBC for one round trip per statement)
+#   predeterminado     the same driver library under another name, with psqlODBC's defaults
+#                      (each bound statement prepared on the server, described, run, closed)
 # One run of each (the 10 ms runs are long), on a demo of RUVANTO_BENCH_RED_TAMANO vouchers
 # (default 500) of 5 lines for 50 sellers, every one pending for generar and delivered for
 # importar; RUVANTO_BENCH_RETARDOS replaces the delays. The server is a throwaway one started
@@ -85,7 +89,9 @@ medir() {
   [ "$job" = generar ] && args=(--fecha-desde 01/01/1900)
   $prep
   antes=$(viajes)
-  RUVANTO_ODBC_DRIVER=$([ "$nombre" = programa ] && echo "$driver" || echo "Predeterminado PG") \
+  RUVANTO_ODBC_DRIVER=$([ "$nombre" = predeterminado ] && echo "Predeterminado PG" || echo "$driver") \
+  RUVANTO_MOTOR=$(case "$nombre" in libpq*) echo libpq ;; *) echo odbc ;; esac) \
+  RUVANTO_TUBERIA=$([ "$nombre" = libpq-sin-tuberia ] && echo no || echo si) \
     bench_medir "$job-red" "$work/time.red" "$exe" "$job" "${args[@]}" "${red[@]}"
   sleep 0.2  # the proxy writes its totals once the connection has ended
   despues=$(viajes)
@@ -101,13 +107,13 @@ for retardo in $retardos; do
   proxy_pid=$!
   for _ in $(seq 50); do [ -s "$work/cuenta" ] && break; sleep 0.1; done
   red=("@Server=127.0.0.1,$local_port;" "@DbName=ruvanto;" "@Usuario=admin;" "@Password=$clave;")
-  for modo in programa predeterminado; do
+  for modo in ${RUVANTO_BENCH_MODOS:-libpq libpq-sin-tuberia programa predeterminado}; do
     filas+=("$(medir generar limpiar "$modo")")
     filas+=("$(medir importar restaurar "$modo")")
   done
   parar_proxy
   rm -f "$work/cuenta"
 done
-echo "| job | size | added delay each way | driver settings | time | round trips/voucher |"
+echo "| job | size | added delay each way | connection | time | round trips/voucher |"
 echo "|---|---|---|---|---|---|"
 printf '%s\n' "${filas[@]}"

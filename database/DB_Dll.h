@@ -75,6 +75,12 @@ public:
     // Non-administrators read the sensitive tables through their "SS_" synonyms;
     // "@Admin_" is always removed.
     QString SS_TSinonimos(const QString& SQL) const;
+    // The text AbrirRecordset sends for a statement and its values (before the dialect's
+    // rewrite): for reads sent ahead of time (Connection::anticipar).
+    QString SentenciaEnviada(const QString& SentenciaSQL, const QVariantList& Valores = {}) const;
+    // Whether the connection can send reads ahead, and sending them (Connection::anticipar).
+    bool AnticipaLecturas();
+    void AnticiparLecturas(const QStringList& Sentencias);
     // SQL Server dialect to Oracle's when gConnString is an Oracle one; else unchanged.
     QString ORACLE_Dicc(const QString& Valor) const;
 

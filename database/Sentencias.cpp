@@ -105,6 +105,16 @@ void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, const QVariantList& Val
     });
 }
 
+QString DB_Dll::SentenciaEnviada(const QString& SentenciaSQL, const QVariantList& Valores) const
+{
+    const QString texto = SS_TSinonimos(SentenciaSQL);
+    return Valores.isEmpty() ? texto : SqlText::conValores(texto, Valores);
+}
+
+bool DB_Dll::AnticipaLecturas() { return conexion().anticipa(); }
+
+void DB_Dll::AnticiparLecturas(const QStringList& Sentencias) { conexion().anticipar(Sentencias); }
+
 void DB_Dll::CierraRecordset(Recordset& LRCS)
 {
     Pasos paso([this](const AppError& e) { return TratamientoErrores(e, -1, QStringLiteral("CierraRecordset")); });

@@ -120,15 +120,20 @@ QString numeroEnCampo(const QString& numero, int ancho)
     return QString();
 }
 
-long TotalBultos(const QString& Tc, const QString& IdComprobante)
+const QString& SentenciaBultos()
 {
     // The keys come from the vouchers other programs wrote: bound as values, so that any
     // text is only ever a value; the statement is compiled once for all vouchers.
     static const QString sql = QStringLiteral(
         "Select sum(Cantidad) as Cantidad from V_mv_CpteInsumos where tc = ? and idcomprobante = ?");
+    return sql;
+}
+
+long TotalBultos(const QString& Tc, const QString& IdComprobante)
+{
     Recordset rs;
     DB_Dll& db = DB_Dll::instance();
-    db.AbrirRecordset(sql, {Tc, IdComprobante}, rs, nullptr, 0, 1, -1, true);
+    db.AbrirRecordset(SentenciaBultos(), {Tc, IdComprobante}, rs, nullptr, 0, 1, -1, true);
     double valor = 0;
     if (!rs.eof()) {
         // A voucher without lines sums to Null, which counts as 0.

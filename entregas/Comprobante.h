@@ -49,4 +49,6 @@ QString numeroEnCampo(const QString& numero, int ancho);
 // Packages of one voucher: the sum of its lines' quantities, rounded to a whole number
 // (an exact half to the even one); 0 when it has no lines. A failure reaches the caller.
 long TotalBultos(const QString& Tc, const QString& IdComprobante);
+// The statement TotalBultos runs, its ? bound to the voucher's type and number.
+const QString& SentenciaBultos();
 }  // namespace Comprobante

@@ -1,4 +1,5 @@
 #include "ConsultaComprobantes.h"
+#include "AnticipoPendientes.h"
 #include "DB_Dll.h"
 #include "EscritorIntercambio.h"
 #include "IntercambioArchivos.h"
@@ -20,13 +21,14 @@ struct ConsultaComprobantes::Corrida {
     TotalesConsulta totales;
     Recordset rs;
     std::optional<TransaccionPasada> transaccion;
+    AnticipoPendientes anticipo;
     bool terminada = false;
 
     explicit Corrida(ConsultaComprobantes& consulta)
         : c(consulta), pasos([](const AppError& e) {
               Progreso::CerrarProgreso();
               return Utiles::MostrarError(e, -1, QStringLiteral("Cargar Clientes"));
-          })
+          }), anticipo(consulta.m_escritor != nullptr)
     {
     }
 
@@ -137,6 +139,9 @@ struct ConsultaComprobantes::Corrida {
 
     bool filaPendiente()
     {
+        // Only the wait is saved: a batch that cannot be sent ahead leaves each read to run
+        // and, failing, to be reported where it is made.
+        Pasos::omitir()([this] { anticipo.antesDeFila(rs); });
         if (!paso([this] { totales.agregar(rs); }))
             return false;
         QString vendedor;

@@ -1,4 +1,5 @@
 #include "IntercambioEscritor.h"
+#include "BusquedaTabla.h"
 #include "Comprobante.h"
 #include "DB_Dll.h"
 #include "DefDetallePalm.h"
@@ -19,6 +20,8 @@ using Comprobante::texto;
 
 namespace {
 const QString kPuente = QStringLiteral(".puente.nuevo");
+const QString kCuentasAdic = QStringLiteral("ma_cuentasadic");
+const QString kCodigo = QStringLiteral("Codigo");
 
 // The voucher of a detail record, and of a customers record: its type code and number,
 // side by side in both.
@@ -384,8 +387,7 @@ Def_ClientePalm IntercambioEscritor::RegistroCliente(Recordset& row, long bultos
         = entero(QString::number(bultos), ClientePalm::Bultos.ancho, QStringLiteral("la cantidad de bultos"), archivo, tc, id);
 
     QString clave = TextoVb::Trim(DB_Dll::instance()
-                                      .DatosTabla(QStringLiteral("ma_cuentasadic"), cuenta, QStringLiteral("Clave"),
-                                                  QStringLiteral("Codigo"), 8, QString(), true)
+                                      .DatosTabla(kCuentasAdic, cuenta, QStringLiteral("Clave"), kCodigo, 8, QString(), true)
                                       .toString());
     if (!clave.isEmpty())
         clave = Utiles::DecodificarClave(clave);
@@ -407,12 +409,22 @@ Def_ClientePalm IntercambioEscritor::RegistroCliente(Recordset& row, long bultos
     return r;
 }
 
-long IntercambioEscritor::GeneraDetalle(const QString& Tc, const QString& IdComprobante)
+QString IntercambioEscritor::SentenciaClave(const QString& Cuenta)
+{
+    return BusquedaTabla::sentenciaDatos(kCuentasAdic, Cuenta, kCodigo, 8, QString(), true);
+}
+
+QString IntercambioEscritor::SentenciaDetalle(const QString& Tc, const QString& IdComprobante)
 {
     // The values come from the voucher row; quoted so that an apostrophe in a voucher
     // number cannot end the literal.
-    QString sql = QStringLiteral("Select * from V_mv_CpteInsumos where tc = '") + SqlText::quote(Tc)
+    return QStringLiteral("Select * from V_mv_CpteInsumos where tc = '") + SqlText::quote(Tc)
         + QStringLiteral("' and idcomprobante = '") + SqlText::quote(IdComprobante) + QStringLiteral("'");
+}
+
+long IntercambioEscritor::GeneraDetalle(const QString& Tc, const QString& IdComprobante)
+{
+    QString sql = SentenciaDetalle(Tc, IdComprobante);
     DB_Dll& db = DB_Dll::instance();
     Recordset rs;
     db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);

@@ -103,6 +103,11 @@ private:
     bool guardarViejo(const QString& archivo, const QString& vendedor);
     // Appends the lines of one voucher to the open detail file; how many.
     long GeneraDetalle(const QString& Tc, const QString& IdComprobante);
+public:
+    // The statements a voucher's records read: its customer's key and its lines.
+    static QString SentenciaClave(const QString& Cuenta);
+    static QString SentenciaDetalle(const QString& Tc, const QString& IdComprobante);
+private:
 
     QString m_detalleAnterior;
     std::optional<Carpeta> m_actual;

@@ -14,6 +14,7 @@
 namespace {
 const QString kSource = QStringLiteral("ADODB.Connection");
 QAtomicInt g_connectionCounter;
+QAtomicInt g_tomadas;  // answers sent ahead and taken
 // Rewritten statements kept per connection; past this many the cache starts again, so
 // that a run of statements that each carry their own values cannot make it grow.
 constexpr qsizetype kAdaptedKept = 512;
@@ -84,6 +85,12 @@ void Connection::open(const QString& connectionString)
         QSqlDatabase db = QSqlDatabase::addDatabase(target.qtDriver, m_qtName);
         db.setDatabaseName(target.databaseName);
         db.setConnectOptions(target.options);
+        if (target.qtDriver == QLatin1String("QPSQL")) {
+            db.setHostName(target.hostName);
+            db.setPort(target.port);
+            db.setUserName(target.userName);
+            db.setPassword(target.password);
+        }
         if (!db.open()) {
             QSqlError error = db.lastError();
             // The driver's words about TLS are English and technical: say first what failed.
@@ -114,6 +121,7 @@ void Connection::close() { closeDatabase(); }
 
 void Connection::closeDatabase()
 {
+    olvidarAnticipadas();
     m_preparadas.clear();  // before the database they belong to goes
     if (m_qtName.isEmpty())
         return;
@@ -162,6 +170,7 @@ void Connection::requireOpen(const QString& source) const
 
 void Connection::run(const QString& statement)
 {
+    olvidarAnticipadas();
     QSqlQuery q(database());
     if (!exec(q, statement))
         throw fail(q.lastError(), kSource);
@@ -226,6 +235,7 @@ void Connection::setDefaultDatabase(const QString& name)
 void Connection::beginTrans()
 {
     requireOpen(kSource);
+    olvidarAnticipadas();
     QSqlDatabase db = database();
     SqlTrace::record(QStringLiteral("BEGIN"));
     if (!db.transaction())
@@ -236,6 +246,7 @@ void Connection::beginTrans()
 void Connection::commitTrans()
 {
     requireOpen(kSource);
+    olvidarAnticipadas();
     QSqlDatabase db = database();
     SqlTrace::record(QStringLiteral("COMMIT"));
     if (!db.commit())
@@ -246,6 +257,7 @@ void Connection::commitTrans()
 void Connection::rollbackTrans()
 {
     requireOpen(kSource);
+    olvidarAnticipadas();
     QSqlDatabase db = database();
     SqlTrace::record(QStringLiteral("ROLLBACK"));
     if (!db.rollback())
@@ -299,6 +311,7 @@ void Connection::execute(const QString& sql, long* recordsAffected, int options)
 {
     Q_UNUSED(options);  // ADO execution options change nothing here: rows are never returned
     requireOpen(kSource);
+    olvidarAnticipadas();
     const QString adapted = adaptSql(sql);
     const QStringList statements = m_engine == Engine::SQLite ? DbStatement::split(adapted) : QStringList{adapted};
     if (statements.isEmpty() || adapted.trimmed().isEmpty())
@@ -349,9 +362,60 @@ QString Connection::adaptSql(const QString& sql, bool plantilla)
 
 void Connection::invalidateSchema()
 {
+    olvidarAnticipadas();
     m_schema.forget();
     m_adapted.clear();
     m_preparadas.clear();  // a SELECT * compiled before may no longer describe the table
+}
+
+int Connection::anticipadasTomadas() { return g_tomadas.loadRelaxed(); }
+
+bool Connection::anticipa() const
+{
+    if (m_inTransaction || m_qtName.isEmpty())
+        return false;
+    if (qEnvironmentVariable("RUVANTO_TUBERIA").trimmed().compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+        return false;
+    const QSqlDatabase db = database();
+    return db.isOpen() && db.driverName() == QLatin1String("QPSQL");
+}
+
+void Connection::anticipar(const QStringList& sentencias)
+{
+    olvidarAnticipadas();
+    if (sentencias.isEmpty() || !anticipa())
+        return;
+    const QVariant h = database().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0)  // PGconn*
+        return;
+    QStringList enviadas;
+    std::vector<QByteArray> textos;
+    enviadas.reserve(sentencias.size());
+    textos.reserve(sentencias.size());
+    for (const QString& s : sentencias) {
+        enviadas << adaptSql(s);
+        textos.push_back(enviadas.last().toUtf8());
+    }
+    std::vector<RespuestaPg> respuestas;
+    // A connection that failed on the way leaves nothing kept: each statement then runs
+    // and fails on its own, with its own dialog.
+    if (!TuberiaPg(*static_cast<void* const*>(h.constData())).enviar(textos, respuestas))
+        return;
+    for (qsizetype i = 0; i < enviadas.size(); ++i)
+        m_anticipadas[enviadas.at(i)].push_back(std::move(respuestas[static_cast<size_t>(i)]));
+}
+
+bool Connection::tomarAnticipada(const QString& enviada, RespuestaPg& respuesta)
+{
+    const auto hallada = m_anticipadas.find(enviada);
+    if (hallada == m_anticipadas.end())
+        return false;
+    respuesta = std::move(hallada->second.front());
+    g_tomadas.fetchAndAddRelaxed(1);
+    hallada->second.pop_front();
+    if (hallada->second.empty())
+        m_anticipadas.erase(hallada);
+    return true;
 }
 
 AppError Connection::fail(const QSqlError& error, const QString& source)

@@ -16,11 +16,13 @@
 #include "DbSchema.h"
 #include "ErrorCollection.h"
 #include "SentenciaSqlite.h"
+#include "TuberiaPg.h"
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QHash>
 #include <QString>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 
@@ -99,6 +101,22 @@ public:
     // changed by another connection or program.
     void invalidateSchema();
 
+    // PostgreSQL through libpq: the reads a walk is about to make, sent ahead in one
+    // pipeline (TuberiaPg) instead of one wait for the server each. Only outside a
+    // transaction, where each statement stands alone, and unless RUVANTO_TUBERIA=no.
+    bool anticipa() const;
+    // Sends the statements, as a caller writes them (values written in), and keeps their
+    // answers; those of an earlier call are forgotten. A result set opened with the same
+    // text takes its answer (an error too) instead of running it: the statement is traced
+    // and reported then, as if it ran at that moment. A text sent twice is answered twice.
+    void anticipar(const QStringList& sentencias);
+    // The answer kept for a statement as sent (adapted), taken out; false when none is kept.
+    bool tomarAnticipada(const QString& enviada, RespuestaPg& respuesta);
+    // How many result sets of the process took an answer sent ahead (diagnostics).
+    static int anticipadasTomadas();
+    // Any write, transaction or schema change makes the answers kept stale.
+    void olvidarAnticipadas() { m_anticipadas.clear(); }
+
     // Records an engine error in errors() and returns the exception to throw.
     AppError fail(const QSqlError& error, const QString& source);
     // Records an error found by this layer itself (a connection that cannot be made,
@@ -125,6 +143,7 @@ private:
     DbSchema m_schema;
     std::unordered_map<QString, std::unique_ptr<Preparada>> m_preparadas;
     QHash<QString, QString> m_adapted;  // statement as written -> as sent
+    std::unordered_map<QString, std::deque<RespuestaPg>> m_anticipadas;  // as sent -> answers, oldest first
     bool m_inTransaction = false;
     bool m_sqliteDirecto = false;
     std::shared_ptr<const int> m_life = std::make_shared<const int>(0);

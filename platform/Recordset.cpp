@@ -337,7 +337,15 @@ void Recordset::abrir(const QString& sql, const QVariantList* valores, Connectio
             impl->query = std::move(propia);
         else
             q->finish();
+    } else if (RespuestaPg anticipada; DbStatement::firstWord(statement) == QLatin1String("SELECT")
+                                         && connection.tomarAnticipada(statement, anticipada)) {
+        if (!anticipada.ok())
+            throw connection.fail(anticipada.lastError(), kSource);
+        conFilas = leer(anticipada, nullptr);
     } else {
+        // What may write leaves the answers read ahead stale.
+        if (DbStatement::firstWord(statement) != QLatin1String("SELECT"))
+            connection.olvidarAnticipadas();
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.exec(statement))
@@ -468,6 +476,20 @@ void Recordset::moveLast()
     d->pos = d->rows - 1;
 }
 
+qsizetype Recordset::fila() const
+{
+    requireOpen();
+    return d->query ? -1 : d->pos;
+}
+
+QVariant Recordset::valorEnFila(qsizetype fila, int indice) const
+{
+    requireOpen();
+    if (d->query || fila < 0 || fila >= d->rows || indice < 0 || indice >= m_fields.size())
+        return QVariant();
+    return d->stored(fila, m_fields.at(indice).m_index);
+}
+
 long Recordset::recordCount() const
 {
     requireOpen();
@@ -576,6 +598,7 @@ void Recordset::update()
     if (d->life.expired() || d->conn->state() == 0)
         throw AppError(ErrNum::ObjectClosed, QStringLiteral("No se permite realizar esta operación si el objeto está cerrado."),
                        kSource);
+    d->conn->olvidarAnticipadas();
     if (d->table.isEmpty())
         throw d->conn->fail(ErrorItem{ErrNum::E_FAIL,
                                       QStringLiteral("No hay suficiente información de la tabla base para actualizar o renovar."),

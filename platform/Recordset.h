@@ -71,6 +71,11 @@ public:
     void movePrevious();
     void moveLast();
     long recordCount() const;  // -1 when unknown
+    // Where all rows are held (not one at a time): the current row's position (0 the
+    // first; -1 when the rows come one at a time) and a field's value (by indice()) in any
+    // row, for a caller that prepares the work of the rows to come. Invalid outside the rows.
+    qsizetype fila() const;
+    QVariant valorEnFila(qsizetype fila, int indice) const;
 
     int fieldCount() const;
     Field& field(int index);            // 3265 when out of range

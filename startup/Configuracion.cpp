@@ -15,6 +15,21 @@ bool esClaveDeFecha(const QString& clave)
 }
 }  // namespace
 
+QString SentenciaCfg(const QString& Clave, QString& Valor)
+{
+    if (TextoVb::Trim(gTablaConfiguracion).isEmpty())
+        gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+    const QString clave = TextoVb::Trim(Clave);
+    // The key is bound as a value; the statement is compiled once for every key.
+    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion + QStringLiteral(" WHERE CLAVE = ?");
+    Valor = clave;
+    if (esClaveDeFecha(clave)) {
+        sql = sql.toUpper();
+        Valor = Valor.toUpper();
+    }
+    return sql;
+}
+
 QString Cfg(const QString& Clave, QString& ValorAux)
 {
     DB_Dll& db = DB_Dll::instance();
@@ -22,16 +37,8 @@ QString Cfg(const QString& Clave, QString& ValorAux)
     Pasos paso([&db](const AppError& e) {
         return db.TratamientoErrores(e, -1, QStringLiteral("Cfg")) == Vb::Ignore ? Vb::Ignore : Vb::Abort;
     });
-    if (TextoVb::Trim(gTablaConfiguracion).isEmpty())
-        gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
-    const QString clave = TextoVb::Trim(Clave);
-    // The key is bound as a value; the statement is compiled once for every key.
-    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion + QStringLiteral(" WHERE CLAVE = ?");
-    QString valor = clave;
-    if (esClaveDeFecha(clave)) {
-        sql = sql.toUpper();
-        valor = valor.toUpper();
-    }
+    QString valor;
+    const QString sql = SentenciaCfg(Clave, valor);
     QString resultado;
     Recordset rs;
 

@@ -50,6 +50,8 @@ extern std::function<void(const QString& programFolder, const QString& connStrin
 
 // Settings table.
 QString Cfg(const QString& Clave, QString& ValorAux);
+// The statement Cfg runs for a key, with the value it binds to its ?.
+QString SentenciaCfg(const QString& Clave, QString& Valor);
 QString Cfg(const QString& Clave);
 void GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux = QString(),
               bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"));

@@ -1,0 +1,46 @@
+#pragma once
+// PostgreSQL through libpq: statements sent one after another in libpq's pipeline mode,
+// all of them before the first answer is awaited, so that a batch of many statements
+// waits for the server about once instead of once per statement. Each statement is its
+// own sync point: one that fails spoils none of the others.
+// Answers read as Qt's PostgreSQL driver reads a forward-only result (the same column
+// types, values and error texts), so that a result set cannot tell them apart.
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QVariant>
+#include <vector>
+
+class RespuestaPg {
+public:
+    bool ok() const { return !m_error.isValid(); }
+    // What a result set reads of it, as of a forward-only QSqlQuery.
+    QSqlRecord record() const { return m_record; }
+    bool isSelect() const { return m_select; }
+    bool next();
+    QVariant value(int i) const { return m_valores.at(static_cast<size_t>(m_fila) * m_record.count() + i); }
+    QSqlError lastError() const { return m_error; }
+
+private:
+    friend class TuberiaPg;
+    QSqlRecord m_record;
+    bool m_select = false;
+    QSqlError m_error;
+    std::vector<QVariant> m_valores;  // row after row
+    int m_filas = 0;
+    int m_fila = -1;
+};
+
+class TuberiaPg {
+public:
+    // handle: the PGconn* of an open QPSQL connection with no statement running.
+    explicit TuberiaPg(void* handle) : m_conexion(handle) {}
+    // Sends the statements (UTF-8 texts, one statement each) and reads every answer;
+    // answers[i] answers sentencias[i]. False, with no answers, when the connection
+    // failed on the way: the statements are then to be run again one by one, where the
+    // failure is reported as for any statement.
+    bool enviar(const std::vector<QByteArray>& sentencias, std::vector<RespuestaPg>& respuestas);
+
+private:
+    bool vaciarSalida();
+    void* m_conexion;
+};

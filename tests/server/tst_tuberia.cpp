@@ -1,0 +1,204 @@
+// "ruvanto generar" on PostgreSQL through libpq, with the reads of the coming vouchers sent
+// ahead in a pipeline and without (RUVANTO_TUBERIA=no), on its own throwaway server. A read of
+// one voucher's lines is made to fail once on the server (a view over the lines whose filter
+// raises for that voucher the first time it is read): whatever its place in the batch sent
+// ahead and whatever the answer (Retry, Ignore, Abort), both runs show the same boxes, send
+// the same statements in the same order, end with the same status and leave the same files.
+#include "ComandosLote.h"
+#include "Connection.h"
+#include "Prompts.h"
+#include "ServidorPrueba.h"
+#include <QDirIterator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+namespace {
+const QStringList kFiltros = {QStringLiteral("--fecha-desde"), QStringLiteral("01/01/2000")};
+constexpr int kComprobantes = 60;
+
+struct Corrida {
+    int estado = -1;
+    QString out, err;
+    QStringList cajas;       // the boxes shown: text and answer
+    QStringList sentencias;  // the trace: as sent, in order
+    QMap<QString, QByteArray> archivos;
+    int anticipadas = 0;
+};
+}  // namespace
+
+class TstTuberia : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void fallaEnLaTuberia_data();
+    void fallaEnLaTuberia();
+
+private:
+    Corrida generar(bool tuberia, int respuesta);
+    bool sql(const QString& sentencia);
+    ServidorPrueba m_servidor;
+    QTemporaryDir m_dir;
+    QStringList m_pendientes;  // in the order generar walks them
+};
+
+bool TstTuberia::sql(const QString& sentencia)
+{
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("prueba")));
+    if (q.exec(sentencia))
+        return true;
+    qWarning("%s: %s", qPrintable(sentencia), qPrintable(q.lastError().text()));
+    return false;
+}
+
+void TstTuberia::initTestCase()
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        QSKIP("Qt's PostgreSQL driver is not installed (libqt6sql6-psql)");
+    QVERIFY(m_dir.isValid());
+    QString motivo;
+    switch (m_servidor.iniciar(&motivo)) {
+    case ServidorPrueba::Inicio::NoInstalado:
+        QSKIP(qPrintable(QStringLiteral("PostgreSQL is not installed (scripts/setup installs it): ") + motivo));
+    case ServidorPrueba::Inicio::Fallo:
+        QFAIL(qPrintable(QStringLiteral("the PostgreSQL test server did not start: ") + motivo));
+    case ServidorPrueba::Inicio::Listo:
+        break;
+    }
+    qputenv("RUVANTO_MOTOR", "libpq");
+    // The statement trace is opened once per process: each run reads what it added.
+    qputenv("RUVANTO_TRAZA_SQL", QFile::encodeName(m_dir.path() + QStringLiteral("/traza")));
+    qputenv("RUVANTO_HOME", QFile::encodeName(m_dir.path()));
+    QProcess demo;
+    demo.setProgram(qEnvironmentVariable("RUVANTO_BIN") + QStringLiteral("/ruvanto"));
+    demo.setArguments(QStringList{QStringLiteral("demo"), m_dir.path() + QStringLiteral("/pg"), QStringLiteral("--vendedores"),
+                                  QStringLiteral("2"), QStringLiteral("--comprobantes"), QString::number(kComprobantes),
+                                  QStringLiteral("--lineas"), QStringLiteral("2"), QStringLiteral("--semilla"),
+                                  QStringLiteral("5")}
+                      + m_servidor.parametros());
+    demo.start();
+    QVERIFY(demo.waitForFinished(300000));
+    QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("prueba"));
+    db.setHostName(m_servidor.valor("PGHOST"));
+    db.setPort(m_servidor.valor("PGPORT").toInt());
+    db.setDatabaseName(m_servidor.valor("PGDATABASE"));
+    db.setUserName(m_servidor.valor("PGUSER"));
+    db.setPassword(m_servidor.valor("PGPASSWORD"));
+    QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+    // Every voucher pending; the lines read through a view that refuses the chosen voucher
+    // the first time the sequence is asked after a restart.
+    QVERIFY(sql(QStringLiteral("UPDATE V_MV_CPTE SET FechaEntrega = NULL")));
+    QVERIFY(sql(QStringLiteral("ALTER TABLE V_MV_CPTEINSUMOS RENAME TO ruv_insumos")));
+    QVERIFY(sql(QStringLiteral("CREATE SEQUENCE ruv_lecturas")));
+    QVERIFY(sql(QStringLiteral("CREATE TABLE ruv_falla (id text)")));
+    QVERIFY(sql(QStringLiteral("INSERT INTO ruv_falla VALUES ('')")));
+    QVERIFY(sql(QStringLiteral(
+        "CREATE FUNCTION ruv_mira(t text) RETURNS boolean LANGUAGE plpgsql VOLATILE COST 10000 AS $$ BEGIN "
+        "IF t = (SELECT id FROM ruv_falla) AND nextval('ruv_lecturas') = 1 THEN "
+        "RAISE EXCEPTION 'lectura rechazada para %', t; END IF; RETURN true; END $$")));
+    QVERIFY(sql(QStringLiteral("CREATE VIEW V_MV_CPTEINSUMOS AS SELECT i.* FROM ruv_insumos i WHERE ruv_mira(i.idcomprobante)")));
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("SELECT IdComprobante FROM V_MV_CPTE WHERE TC IN ('FA', 'RE') "
+                                  "ORDER BY IdVendedor, Fecha, Tc, IdComprobante")));
+    while (q.next())
+        m_pendientes << q.value(0).toString();
+    QVERIFY2(m_pendientes.size() > 20, qPrintable(QString::number(m_pendientes.size())));
+}
+
+void TstTuberia::cleanupTestCase()
+{
+    QSqlDatabase::removeDatabase(QStringLiteral("prueba"));
+    m_servidor.detener();
+}
+
+Corrida TstTuberia::generar(bool tuberia, int respuesta)
+{
+    qputenv("RUVANTO_TUBERIA", tuberia ? "si" : "no");
+    QDirIterator viejos(m_dir.path() + QStringLiteral("/pg/palm"), {QStringLiteral("*.TXT")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+    while (viejos.hasNext())
+        QFile::remove(viejos.next());
+    sql(QStringLiteral("ALTER SEQUENCE ruv_lecturas RESTART"));
+
+    Prompts::setMode(Prompts::Mode::Scripted);
+    Prompts::clearAll();
+    // The failed read's box takes the answer under test; any other box its first button.
+    Prompts::setResponder([respuesta](const Prompts::Shown& s) { return s.buttons == Vb::AbortRetryIgnore ? respuesta : s.buttons == Vb::YesNo ? Vb::No : Vb::OK; });
+    Corrida c;
+    const int antes = Connection::anticipadasTomadas();
+    QFile traza(m_dir.path() + QStringLiteral("/traza"));
+    const qint64 desde = traza.size();
+    QTextStream out(&c.out), err(&c.err);
+    c.estado = ComandosLote::ejecutar(QStringList{QStringLiteral("generar")} + kFiltros + m_servidor.parametros(), out, err);
+    out.flush();
+    err.flush();
+    c.anticipadas = Connection::anticipadasTomadas() - antes;
+    if (traza.open(QIODevice::ReadOnly) && traza.seek(desde))
+        c.sentencias = QString::fromUtf8(traza.readAll()).split(QLatin1Char('\n'));
+    for (const Prompts::Shown& s : Prompts::log())
+        c.cajas << s.text + QStringLiteral(" -> ") + QString::number(s.answer);
+    Prompts::clearAll();
+    Prompts::setResponder({});
+    QDirIterator nuevos(m_dir.path() + QStringLiteral("/pg/palm"), {QStringLiteral("*.TXT")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+    while (nuevos.hasNext()) {
+        QFile f(nuevos.next());
+        if (f.open(QIODevice::ReadOnly))
+            c.archivos.insert(f.fileName(), f.readAll());
+    }
+    return c;
+}
+
+void TstTuberia::fallaEnLaTuberia_data()
+{
+    QTest::addColumn<int>("posicion");
+    QTest::addColumn<int>("respuesta");
+    const QList<QPair<const char*, int>> posiciones = {{"first voucher", 0}, {"seventh voucher", 6}, {"last voucher", -1}};
+    const QList<QPair<const char*, int>> respuestas = {{"Retry", Vb::Retry}, {"Ignore", Vb::Ignore}, {"Abort", Vb::Abort}};
+    for (const auto& p : posiciones)
+        for (const auto& r : respuestas)
+            QTest::addRow("%s, %s", p.first, r.first) << p.second << r.second;
+}
+
+void TstTuberia::fallaEnLaTuberia()
+{
+    QFETCH(int, posicion);
+    QFETCH(int, respuesta);
+    const QString id = posicion < 0 ? m_pendientes.last() : m_pendientes.at(posicion);
+    QVERIFY(sql(QStringLiteral("UPDATE ruv_falla SET id = '%1'").arg(id)));
+
+    const Corrida uno = generar(false, respuesta);
+    const Corrida tubo = generar(true, respuesta);
+
+    // The failure was met, and answered, once.
+    const QStringList fallas = uno.cajas.filter(QStringLiteral("lectura rechazada para ") + id);
+    QCOMPARE(fallas.size(), 1);
+    QVERIFY2(fallas.first().endsWith(QStringLiteral(" -> ") + QString::number(respuesta)), qPrintable(fallas.first()));
+    // Only the pipelined run took answers sent ahead: past an Abort, most of the voucher reads.
+    QCOMPARE(uno.anticipadas, 0);
+    QVERIFY(tubo.anticipadas > 0);
+    if (respuesta != Vb::Abort)
+        QVERIFY2(tubo.anticipadas > m_pendientes.size(), qPrintable(QString::number(tubo.anticipadas)));
+
+    QCOMPARE(tubo.cajas, uno.cajas);
+    QCOMPARE(tubo.sentencias, uno.sentencias);
+    QCOMPARE(tubo.estado, uno.estado);
+    QCOMPARE(tubo.out, uno.out);
+    QCOMPARE(tubo.archivos.keys(), uno.archivos.keys());
+    QVERIFY(tubo.archivos == uno.archivos);
+    // Retry reads the voucher again and writes both sellers' pairs; Abort on the first
+    // voucher writes none.
+    if (respuesta == Vb::Retry)
+        QCOMPARE(uno.archivos.size(), 4);
+    if (respuesta == Vb::Abort && posicion == 0)
+        QCOMPARE(uno.archivos.size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TstTuberia)
+#include "tst_tuberia.moc"
