@@ -409,13 +409,13 @@ Def_ClientePalm IntercambioEscritor::RegistroCliente(Recordset& row, long bultos
 
 long IntercambioEscritor::GeneraDetalle(const QString& Tc, const QString& IdComprobante)
 {
-    // The values come from the voucher row; quoted so that an apostrophe in a voucher
-    // number cannot end the literal.
-    QString sql = QStringLiteral("Select * from V_mv_CpteInsumos where tc = '") + SqlText::quote(Tc)
-        + QStringLiteral("' and idcomprobante = '") + SqlText::quote(IdComprobante) + QStringLiteral("'");
+    // The values come from the voucher row: bound apart from the text, so that any text
+    // is only ever a value, and the statement is compiled and rewritten once for all vouchers.
+    static const QString sql
+        = QStringLiteral("Select * from V_mv_CpteInsumos where tc = ? and idcomprobante = ?");
     DB_Dll& db = DB_Dll::instance();
     Recordset rs;
-    db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+    db.AbrirRecordset(sql, {Tc, IdComprobante}, rs, nullptr, 0, 1, -1, true);
     // A voucher's lines reach the file together: a failure halfway leaves none of them,
     // so that Retry does not write the first ones twice.
     QList<QByteArray> registros;
