@@ -13,4 +13,9 @@ struct CampoRegistro {
     QString leer(const QByteArray& registro) const { return CodePage::fromAnsi(registro.mid(offset, ancho)); }
     // The text left-aligned, blank-padded and cut at the field's width.
     QByteArray escribir(const QString& texto) const { return CodePage::field(texto, ancho); }
+    // The same in its place of a record already as long as the layout.
+    void escribirEn(QByteArray& registro, const QString& texto) const
+    {
+        CodePage::fieldInto(registro.data() + offset, texto, ancho);
+    }
 };

@@ -8,4 +8,6 @@ QByteArray toAnsi(const QString& text);    // a character it cannot hold becomes
 QString fromAnsi(const QByteArray& bytes);
 // Text brought to a fixed width: left-aligned, blank-padded, cut; one byte per character.
 QByteArray field(const QString& text, int width);
+// The same written in place: exactly `width` bytes at `destino`.
+void fieldInto(char* destino, const QString& text, int width);
 }  // namespace CodePage
