@@ -39,13 +39,13 @@ QByteArray toAnsi(const QString& text)
     return bytes;
 }
 
-QString fromAnsi(const QByteArray& bytes)
+QString fromAnsi(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* letra = text.data();
     for (char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        text.append(u >= 0x80 && u < 0xA0 ? QChar(High[u - 0x80]) : QChar(u));
+        *letra++ = u >= 0x80 && u < 0xA0 ? QChar(High[u - 0x80]) : QChar(u);
     }
     return text;
 }
