@@ -3,6 +3,7 @@
 #include "VbText.h"
 #include <QDateTime>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -35,17 +36,36 @@ std::vector<qint64> fechas(const std::vector<QString>& textos)
 
 FilaLista::FilaLista(const QStringList& celdas, const QString& clave, Tilde tilde_) : tilde(tilde_)
 {
+    qsizetype largo = 0;
     for (int i = 0; i <= Columnas; ++i) {
-        m_inicio[i] = static_cast<quint32>(m_texto.size());
-        m_texto += i == Columnas ? clave : celdas.value(i);
+        const QString& parte = i == Columnas ? clave : celdas.value(i);
+        m_inicio[i] = static_cast<quint32>(largo);
+        largo += parte.size();
+        for (const QChar c : parte)
+            m_ancho = m_ancho || c.unicode() > 0xFF;
     }
-    m_inicio[Columnas + 1] = static_cast<quint32>(m_texto.size());
-    m_texto.squeeze();
+    m_inicio[Columnas + 1] = static_cast<quint32>(largo);
+    m_texto.resize(m_ancho ? largo * qsizetype(sizeof(QChar)) : largo);
+    char* destino = m_texto.data();
+    for (int i = 0; i <= Columnas; ++i) {
+        const QString parte = i == Columnas ? clave : celdas.value(i);
+        if (m_ancho) {
+            memcpy(destino, parte.constData(), size_t(parte.size()) * sizeof(QChar));
+            destino += parte.size() * qsizetype(sizeof(QChar));
+        } else {
+            for (const QChar c : parte)
+                *destino++ = static_cast<char>(c.unicode());
+        }
+    }
 }
 
 QString FilaLista::parte(int i) const
 {
-    return m_texto.mid(m_inicio[i], m_inicio[i + 1] - m_inicio[i]);
+    const qsizetype desde = m_inicio[i];
+    const qsizetype largo = m_inicio[i + 1] - m_inicio[i];
+    if (m_ancho)
+        return QString(reinterpret_cast<const QChar*>(m_texto.constData()) + desde, largo);
+    return QString::fromLatin1(m_texto.constData() + desde, largo);
 }
 
 QString FilaLista::celda(int column) const
@@ -53,7 +73,7 @@ QString FilaLista::celda(int column) const
     return column >= 0 && column < Columnas ? parte(column) : QString();
 }
 
-std::vector<int> FilaLista::ordenar(const std::vector<FilaLista>& filas, int columna, bool numerica,
+std::vector<int> FilaLista::ordenar(const std::deque<FilaLista>& filas, int columna, bool numerica,
                                     Qt::SortOrder orden)
 {
     // Each text is read once, not at every comparison.

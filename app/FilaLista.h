@@ -1,9 +1,12 @@
 #pragma once
 // A row of the voucher lists. Its cells and its key are kept in one text, so a list of
-// 200,000 vouchers takes a fraction of the memory that separate texts would. A row of
-// the pending list carries a tick; a row of the delivered list has none.
+// 200,000 vouchers takes a fraction of the memory that separate texts would; a text
+// whose every character is Latin-1, as nearly all are, takes one byte a character. A
+// row of the pending list carries a tick; a row of the delivered list has none.
+#include <QByteArray>
 #include <QStringList>
 #include <array>
+#include <deque>
 #include <vector>
 
 class FilaLista {
@@ -21,12 +24,13 @@ public:
     // them (a number column by value, a column of day-first dates by date, empty cells
     // first); rows with equal texts keep their order. The
     // answer holds, for each place, the row that goes there.
-    static std::vector<int> ordenar(const std::vector<FilaLista>& filas, int columna, bool numerica,
+    static std::vector<int> ordenar(const std::deque<FilaLista>& filas, int columna, bool numerica,
                                     Qt::SortOrder orden);
 
 private:
     QString parte(int i) const;
 
-    QString m_texto;                               // cells 0..10 and the key, one after another
-    std::array<quint32, Columnas + 2> m_inicio{};  // where each part starts; the last: the end
+    QByteArray m_texto;  // cells 0..10 and the key, one after another: Latin-1, or UTF-16 when m_ancho
+    bool m_ancho = false;
+    std::array<quint32, Columnas + 2> m_inicio{};  // where each part starts (in characters); the last: the end
 };

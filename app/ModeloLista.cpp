@@ -69,14 +69,27 @@ void ModeloLista::ordenar(int columna, Qt::SortOrder orden)
     mostrar();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<int> lugares = FilaLista::ordenar(m_filas, columna, esNumerica(columna), orden);
-    std::vector<FilaLista> ordenadas;
-    ordenadas.reserve(m_filas.size());
     std::vector<int> nuevoLugar(m_filas.size());
-    for (size_t i = 0; i < lugares.size(); ++i) {
-        ordenadas.push_back(std::move(m_filas[static_cast<size_t>(lugares[i])]));
+    for (size_t i = 0; i < lugares.size(); ++i)
         nuevoLugar[static_cast<size_t>(lugares[i])] = static_cast<int>(i);
+    // The rows go to their places in place, a cycle of the permutation at a time: no
+    // second copy of a long list.
+    std::vector<bool> puesta(m_filas.size(), false);
+    for (size_t inicio = 0; inicio < m_filas.size(); ++inicio) {
+        if (puesta[inicio])
+            continue;
+        FilaLista aparte = std::move(m_filas[inicio]);
+        size_t hueco = inicio;
+        for (;;) {
+            const auto desde = static_cast<size_t>(lugares[hueco]);
+            puesta[hueco] = true;
+            if (desde == inicio)
+                break;
+            m_filas[hueco] = std::move(m_filas[desde]);
+            hueco = desde;
+        }
+        m_filas[hueco] = std::move(aparte);
     }
-    m_filas = std::move(ordenadas);
     // The view's current and selected rows follow their vouchers.
     const QModelIndexList antes = persistentIndexList();
     QModelIndexList despues;

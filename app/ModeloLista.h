@@ -43,7 +43,8 @@ public:
 private:
     QStringList m_encabezados;
     QSet<int> m_numericas;
-    std::vector<FilaLista> m_filas;
+    // In blocks, not one array: a list that grows is never copied whole to a bigger one.
+    std::deque<FilaLista> m_filas;
     int m_mostradas = 0;
     QSet<QString> m_claves;
     struct Candidatos {

@@ -53,6 +53,17 @@ QString sentenciaExiste(const QString& tabla, const QString& valor, const QStrin
     return inicio + valor;
 }
 
+QString plantillaDatos(const QString& tabla, const QString& campo, const QVariant& tipoDato, const QString& condicion,
+                       bool usaTrim)
+{
+    if (tipo(tipoDato) != kTexto || !condicion.isEmpty())
+        return QString();
+    const QString inicio = QStringLiteral("SELECT TOP 1 * FROM ") + tabla + QStringLiteral(" WHERE ");
+    if (usaTrim)
+        return inicio + QStringLiteral("LTRIM(RTRIM(") + campo + QStringLiteral(")) =? ");
+    return inicio + campo + QStringLiteral(" =? ");
+}
+
 QString sentenciaDatos(const QString& tabla, const QString& valor, const QString& campo, const QVariant& tipoDato,
                        const QString& condicion, bool usaTrim)
 {
@@ -124,10 +135,19 @@ QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, c
     Pasos paso(avisoFallo);
     QVariant resultado;
     QString sentencia;
-    if (!paso([&] { sentencia = BusquedaTabla::sentenciaDatos(Tabla, ValorBuscado, Campo, TipoDato, Condicion, UsaTrim); }))
+    QString plantilla;
+    if (!paso([&] {
+            plantilla = BusquedaTabla::plantillaDatos(Tabla, Campo, TipoDato, Condicion, UsaTrim);
+            if (plantilla.isEmpty())
+                sentencia = BusquedaTabla::sentenciaDatos(Tabla, ValorBuscado, Campo, TipoDato, Condicion, UsaTrim);
+        }))
         return resultado;
     Recordset rs;
-    AbrirRecordset(sentencia, rs, &conexion(), 0, 1, -1, true);
+    // A text searched for is bound as a value: a lookup made once per row is compiled once.
+    if (!plantilla.isEmpty())
+        AbrirRecordset(plantilla, {ValorBuscado.trimmed()}, rs, &conexion(), 0, 1, -1, true);
+    else
+        AbrirRecordset(sentencia, rs, &conexion(), 0, 1, -1, true);
     // A failed open was already shown by AbrirRecordset, and the user chose to go on without it.
     if (rs.state() == 0)
         return resultado;

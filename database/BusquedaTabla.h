@@ -11,4 +11,8 @@ QString sentenciaExiste(const QString& tabla, const QString& valor, const QStrin
                         const QString& condicion);
 QString sentenciaDatos(const QString& tabla, const QString& valor, const QString& campo, const QVariant& tipoDato,
                        const QString& condicion, bool usaTrim);
+// The same statement with a ? for the value, for a text searched without a condition
+// (the value is then bound as the text sentenciaDatos would quote); empty otherwise.
+QString plantillaDatos(const QString& tabla, const QString& campo, const QVariant& tipoDato, const QString& condicion,
+                       bool usaTrim);
 }  // namespace BusquedaTabla

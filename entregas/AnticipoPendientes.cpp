@@ -37,7 +37,7 @@ void AnticipoPendientes::antesDeFila(Recordset& pendientes)
         sentencias << cfg << db.SentenciaEnviada(Comprobante::SentenciaBultos(), {tc, id});
         if (m_generando)
             sentencias << cfg << db.SentenciaEnviada(IntercambioEscritor::SentenciaClave(texto(f, cuentaCol)))
-                       << db.SentenciaEnviada(IntercambioEscritor::SentenciaDetalle(tc, id));
+                       << db.SentenciaEnviada(IntercambioEscritor::SentenciaDetalle(), {tc, id});
     }
     m_hasta = hasta;
     db.AnticiparLecturas(sentencias);

@@ -37,7 +37,14 @@ const QList<Columna>& columnas()
     return lista;
 }
 
-QString texto(Recordset& rs, const QString& campo) { return Utiles::SinNuloTexto(rs.value(campo)); }
+QString texto(Recordset& rs, const QString& campo)
+{
+    const QVariant v = rs.value(campo);
+    // Most fields are texts: given back as they are, without the general conversion.
+    if (v.typeId() == QMetaType::QString && !v.isNull())
+        return *static_cast<const QString*>(v.constData());
+    return Utiles::SinNuloTexto(v);
+}
 
 QString clave(Recordset& rs)
 {

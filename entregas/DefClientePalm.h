@@ -23,6 +23,16 @@ constexpr Campo FechaEntrega{154, 10};
 constexpr Campo HoraEntrega{164, 5};
 constexpr Campo FinDeLinea{169, 2};
 constexpr int Largo = 171;
+// The fields follow one another and fill the record.
+static_assert(Cuenta.offset == 0 && Nombre.offset == Cuenta.offset + Cuenta.ancho
+              && Domicilio.offset == Nombre.offset + Nombre.ancho && Localidad.offset == Domicilio.offset + Domicilio.ancho
+              && Fecha.offset == Localidad.offset + Localidad.ancho && Tc.offset == Fecha.offset + Fecha.ancho
+              && IdComprobante.offset == Tc.offset + Tc.ancho && Bultos.offset == IdComprobante.offset + IdComprobante.ancho
+              && Estado.offset == Bultos.offset + Bultos.ancho && Clave.offset == Estado.offset + Estado.ancho
+              && Libre.offset == Clave.offset + Clave.ancho && FechaEntrega.offset == Libre.offset + Libre.ancho
+              && HoraEntrega.offset == FechaEntrega.offset + FechaEntrega.ancho
+              && FinDeLinea.offset == HoraEntrega.offset + HoraEntrega.ancho
+              && Largo == FinDeLinea.offset + FinDeLinea.ancho);
 }  // namespace ClientePalm
 
 struct Def_ClientePalm {
@@ -43,22 +53,21 @@ struct Def_ClientePalm {
     // The record's 171 bytes: every field brought to its width, then CR LF.
     QByteArray bytes() const
     {
-        QByteArray r;
-        r.reserve(ClientePalm::Largo);
-        r += ClientePalm::Cuenta.escribir(Cuenta);
-        r += ClientePalm::Nombre.escribir(Nombre);
-        r += ClientePalm::Domicilio.escribir(Domicilio);
-        r += ClientePalm::Localidad.escribir(Localidad);
-        r += ClientePalm::Fecha.escribir(Fecha);
-        r += ClientePalm::Tc.escribir(Tc);
-        r += ClientePalm::IdComprobante.escribir(IdComprobante);
-        r += ClientePalm::Bultos.escribir(Bultos);
-        r += ClientePalm::Estado.escribir(Estado);
-        r += ClientePalm::Clave.escribir(Clave);
-        r += ClientePalm::Libre.escribir(Libre);
-        r += ClientePalm::FechaEntrega.escribir(FechaEntrega);
-        r += ClientePalm::HoraEntrega.escribir(HoraEntrega);
-        r += "\r\n";
+        QByteArray r(ClientePalm::Largo, Qt::Uninitialized);
+        ClientePalm::Cuenta.escribirEn(r, Cuenta);
+        ClientePalm::Nombre.escribirEn(r, Nombre);
+        ClientePalm::Domicilio.escribirEn(r, Domicilio);
+        ClientePalm::Localidad.escribirEn(r, Localidad);
+        ClientePalm::Fecha.escribirEn(r, Fecha);
+        ClientePalm::Tc.escribirEn(r, Tc);
+        ClientePalm::IdComprobante.escribirEn(r, IdComprobante);
+        ClientePalm::Bultos.escribirEn(r, Bultos);
+        ClientePalm::Estado.escribirEn(r, Estado);
+        ClientePalm::Clave.escribirEn(r, Clave);
+        ClientePalm::Libre.escribirEn(r, Libre);
+        ClientePalm::FechaEntrega.escribirEn(r, FechaEntrega);
+        ClientePalm::HoraEntrega.escribirEn(r, HoraEntrega);
+        ClientePalm::FinDeLinea.escribirEn(r, QStringLiteral("\r\n"));
         return r;
     }
 

@@ -15,6 +15,12 @@ constexpr Campo Descripcion{32, 20};
 constexpr Campo Cantidad{52, 6};
 constexpr Campo FinDeLinea{58, 2};
 constexpr int Largo = 60;
+// The fields follow one another and fill the record.
+static_assert(IdComprobante.offset == Tc.offset + Tc.ancho && IdArticulo.offset == IdComprobante.offset + IdComprobante.ancho
+              && Descripcion.offset == IdArticulo.offset + IdArticulo.ancho
+              && Cantidad.offset == Descripcion.offset + Descripcion.ancho
+              && FinDeLinea.offset == Cantidad.offset + Cantidad.ancho && Largo == FinDeLinea.offset + FinDeLinea.ancho
+              && Tc.offset == 0);
 }  // namespace DetallePalm
 
 struct Def_DetallePalm {
@@ -26,14 +32,13 @@ struct Def_DetallePalm {
 
     QByteArray bytes() const
     {
-        QByteArray r;
-        r.reserve(DetallePalm::Largo);
-        r += DetallePalm::Tc.escribir(Tc);
-        r += DetallePalm::IdComprobante.escribir(IdComprobante);
-        r += DetallePalm::IdArticulo.escribir(IdArticulo);
-        r += DetallePalm::Descripcion.escribir(Descripcion);
-        r += DetallePalm::Cantidad.escribir(Cantidad);
-        r += "\r\n";
+        QByteArray r(DetallePalm::Largo, Qt::Uninitialized);
+        DetallePalm::Tc.escribirEn(r, Tc);
+        DetallePalm::IdComprobante.escribirEn(r, IdComprobante);
+        DetallePalm::IdArticulo.escribirEn(r, IdArticulo);
+        DetallePalm::Descripcion.escribirEn(r, Descripcion);
+        DetallePalm::Cantidad.escribirEn(r, Cantidad);
+        DetallePalm::FinDeLinea.escribirEn(r, QStringLiteral("\r\n"));
         return r;
     }
 };

@@ -414,20 +414,20 @@ QString IntercambioEscritor::SentenciaClave(const QString& Cuenta)
     return BusquedaTabla::sentenciaDatos(kCuentasAdic, Cuenta, kCodigo, 8, QString(), true);
 }
 
-QString IntercambioEscritor::SentenciaDetalle(const QString& Tc, const QString& IdComprobante)
+const QString& IntercambioEscritor::SentenciaDetalle()
 {
-    // The values come from the voucher row; quoted so that an apostrophe in a voucher
-    // number cannot end the literal.
-    return QStringLiteral("Select * from V_mv_CpteInsumos where tc = '") + SqlText::quote(Tc)
-        + QStringLiteral("' and idcomprobante = '") + SqlText::quote(IdComprobante) + QStringLiteral("'");
+    // The values come from the voucher row: bound apart from the text, so that any text
+    // is only ever a value, and the statement is compiled and rewritten once for all vouchers.
+    static const QString sql = QStringLiteral("Select * from V_mv_CpteInsumos where tc = ? and idcomprobante = ?");
+    return sql;
 }
 
 long IntercambioEscritor::GeneraDetalle(const QString& Tc, const QString& IdComprobante)
 {
-    QString sql = SentenciaDetalle(Tc, IdComprobante);
+    const QString& sql = SentenciaDetalle();
     DB_Dll& db = DB_Dll::instance();
     Recordset rs;
-    db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+    db.AbrirRecordset(sql, {Tc, IdComprobante}, rs, nullptr, 0, 1, -1, true);
     // A voucher's lines reach the file together: a failure halfway leaves none of them,
     // so that Retry does not write the first ones twice.
     QList<QByteArray> registros;

@@ -106,7 +106,7 @@ private:
 public:
     // The statements a voucher's records read: its customer's key and its lines.
     static QString SentenciaClave(const QString& Cuenta);
-    static QString SentenciaDetalle(const QString& Tc, const QString& IdComprobante);
+    static const QString& SentenciaDetalle();  // its ? bound to the voucher's type and number
 private:
 
     QString m_detalleAnterior;

@@ -16,7 +16,6 @@
 #include "TextoVb.h"
 #include "Utiles.h"
 #include "VbText.h"
-#include <QCryptographicHash>
 #include <algorithm>
 #include <QFile>
 #include <QDir>
@@ -248,25 +247,27 @@ void Novedades::advertirFecha(const Def_ClientePalm& r)
     });
 }
 
-QByteArray Novedades::huella(const QString& archivo)
+std::optional<QByteArray> Novedades::contenido(const QString& archivo)
 {
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f) || f.error() != QFileDevice::NoError)
-        return QByteArray();
-    return h.result();
+        return std::nullopt;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
-bool Novedades::guardarYBorrar(ResultadoTomado& tomado, const QString& vendedor, const QByteArray& leida,
+bool Novedades::guardarYBorrar(ResultadoTomado& tomado, const QString& vendedor, const std::optional<QByteArray>& leida,
                                QString& copia)
 {
     const QString archivo = tomado.ruta();
     QString motivo;
     // The handheld's results exist nowhere else: the file leaves its folder only once
-    // a copy with the same bytes is on the disk.
-    if (!ModGlobal::GuardaTestigoVerificado(archivo, vendedor, copia, motivo, tomado.nombre())) {
+    // a copy with the same bytes is on the disk. The copy is read back once: compared
+    // with the file there, and with what was read here.
+    QByteArray copiada;
+    if (!ModGlobal::GuardaTestigoVerificado(archivo, vendedor, copia, motivo, tomado.nombre(), &copiada)) {
         tomado.devolver();
         Prompts::MsgBox(QStringLiteral("No se pudo guardar en TESTIGO la copia de ") + QDir::toNativeSeparators(archivo)
                             + QStringLiteral(": ") + motivo + QStringLiteral(". El archivo queda en su carpeta."),
@@ -277,9 +278,8 @@ bool Novedades::guardarYBorrar(ResultadoTomado& tomado, const QString& vendedor,
         ResultadoTomado::alPaso("copiado");
     // A handheld may have written the file again since it was read: what it holds now
     // was not recorded, so it stays for the next reading.
-    const QByteArray copiada = huella(copia);
-    if (leida.isEmpty() || copiada != leida || !tomado.borrar()) {
-        const bool cambio = leida.isEmpty() || copiada != leida || tomado.cambiado();
+    if (!leida || copiada != *leida || !tomado.borrar()) {
+        const bool cambio = !leida || copiada != *leida || tomado.cambiado();
         const QString motivoBorrar = tomado.motivo();
         tomado.devolver();
         if (cambio) {
@@ -308,7 +308,7 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
     struct Leido {
         std::unique_ptr<ResultadoTomado> tomado;
         QString vendedor;
-        QByteArray huella;
+        std::optional<QByteArray> leida;  // its bytes when it was read
         qsizetype lectura = 0;  // its entry in resumen.lecturas
         bool perdido = false;
     };
@@ -414,7 +414,7 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
             ++resumen.conservados;
             continue;
         }
-        const QByteArray leida = huella(tomado->ruta());  // before a record is read
+        std::optional<QByteArray> leida = contenido(tomado->ruta());  // before a record is read
         const qsizetype lectura = anotar(vendedor, dejado.isEmpty() ? archivo : dejado);
         const Resumen antes = resumen;
         const bool leido = leerArchivo(tomado->ruta(), vendedor, paso, resumen);
@@ -423,7 +423,7 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
         l.fechados = resumen.fechados - antes.fechados;
         l.claves = resumen.claves - antes.claves;
         if (leido && !paso.left() && !error) {
-            leidos.push_back({std::move(tomado), vendedor, leida, lectura});
+            leidos.push_back({std::move(tomado), vendedor, std::move(leida), lectura});
         } else {
             tomado->devolver();
             l.motivo = QStringLiteral("no se leyó entero; se leerá otra vez");
@@ -452,7 +452,7 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
             l.tomado->devolver();
             lectura.motivo = QStringLiteral("la base no confirmó sus registros; se leerá otra vez");
             ++resumen.conservados;
-        } else if (guardarYBorrar(*l.tomado, l.vendedor, l.huella, lectura.copia)) {
+        } else if (guardarYBorrar(*l.tomado, l.vendedor, l.leida, lectura.copia)) {
             ++resumen.guardados;
         } else {
             lectura.copia.clear();

@@ -79,14 +79,14 @@ private:
     bool leerArchivo(const QString& archivo, const QString& vendedor, Pasos& paso, Resumen& resumen);
     Registro aplicarRegistro(FixedRecordFile& resultados, qint64 k, Pasos& paso, Resumen& resumen);
     // Copies the taken file to "TESTIGO" and deletes it; false (and said) when it stays,
-    // also when its content is no longer `leida` (huella() of it when it was read).
-    // copia: where its copy in "TESTIGO" went.
-    static bool guardarYBorrar(ResultadoTomado& tomado, const QString& vendedor, const QByteArray& leida,
+    // also when its content is no longer `leida` (its bytes when it was read; none when
+    // they could not be read). copia: where its copy in "TESTIGO" went.
+    static bool guardarYBorrar(ResultadoTomado& tomado, const QString& vendedor, const std::optional<QByteArray>& leida,
                                QString& copia);
     // Reports a delivered record whose date or time is no real moment.
     void advertirFecha(const Def_ClientePalm& r);
-    // The file's content in a few bytes; empty when it cannot be read.
-    static QByteArray huella(const QString& archivo);
+    // The file's bytes; none when it cannot be read.
+    static std::optional<QByteArray> contenido(const QString& archivo);
     static void avisar(const QString& archivo, const QString& motivo);
 
     std::optional<TransaccionPasada> m_transaccion;  // the writes of the import

@@ -39,13 +39,13 @@ QByteArray toAnsi(const QString& text)
     return bytes;
 }
 
-QString fromAnsi(const QByteArray& bytes)
+QString fromAnsi(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* letra = text.data();
     for (char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        text.append(u >= 0x80 && u < 0xA0 ? QChar(High[u - 0x80]) : QChar(u));
+        *letra++ = u >= 0x80 && u < 0xA0 ? QChar(High[u - 0x80]) : QChar(u);
     }
     return text;
 }
@@ -54,17 +54,31 @@ QByteArray field(const QString& text, int width)
 {
     if (width <= 0)
         return QByteArray();
-    // Plain ASCII up to the width, as most fields are: one buffer, no conversion.
-    const qsizetype usados = std::min<qsizetype>(text.size(), width);
-    const QChar* letras = text.constData();
-    if (std::all_of(letras, letras + usados, [](QChar c) { return c.unicode() < 0x80; })) {
-        QByteArray bytes(width, ' ');
-        for (qsizetype i = 0; i < usados; ++i)
-            bytes[i] = static_cast<char>(letras[i].unicode());
-        return bytes;
-    }
-    QByteArray bytes = toAnsi(text).left(width);
-    bytes.append(QByteArray(width - bytes.size(), ' '));
+    QByteArray bytes(width, Qt::Uninitialized);
+    fieldInto(bytes.data(), text, width);
     return bytes;
+}
+
+void fieldInto(char* destino, const QString& text, int width)
+{
+    if (width <= 0)
+        return;
+    // Plain ASCII, as most fields are, is copied as it is; any other text goes by code
+    // point, so a character outside the basic plane takes one byte ('?'), not two.
+    const QChar* letras = text.constData();
+    const qsizetype n = text.size();
+    int escritos = 0;
+    for (qsizetype i = 0; i < n && escritos < width; ++i) {
+        const char16_t u = letras[i].unicode();
+        if (u < 0x80) {
+            destino[escritos++] = static_cast<char>(u);
+            continue;
+        }
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(letras[i + 1].unicode()))
+            c = QChar::surrogateToUcs4(u, letras[++i].unicode());
+        destino[escritos++] = toByte(c);
+    }
+    std::fill(destino + escritos, destino + width, ' ');
 }
 }  // namespace CodePage

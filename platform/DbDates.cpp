@@ -115,8 +115,53 @@ QVariant parseIso(QStringView text)
     return dateOrDateTime(QDate(y, m, d), rest, 2);
 }
 
-QString isoText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+namespace {
+// Digits written in place: a statement binds a date for every row it writes, and Qt's
+// formatting reads its pattern each time. Years of four digits only; any other goes
+// through Qt's.
+char16_t* dosCifras(char16_t* p, int n)
+{
+    *p++ = char16_t(u'0' + n / 10);
+    *p++ = char16_t(u'0' + n % 10);
+    return p;
+}
 
-QString isoText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+bool cuatroCifras(const QDate& d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; }
+
+char16_t* fecha(char16_t* p, const QDate& d)
+{
+    p = dosCifras(p, d.year() / 100);
+    p = dosCifras(p, d.year() % 100);
+    *p++ = u'-';
+    p = dosCifras(p, d.month());
+    *p++ = u'-';
+    return dosCifras(p, d.day());
+}
+}  // namespace
+
+QString isoText(const QDate& d)
+{
+    if (!cuatroCifras(d))
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    char16_t texto[10];
+    fecha(texto, d);
+    return QString(reinterpret_cast<const QChar*>(texto), 10);
+}
+
+QString isoText(const QDateTime& dt)
+{
+    if (!dt.isValid() || !cuatroCifras(dt.date()))
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QTime t = dt.time();
+    char16_t texto[19];
+    char16_t* p = fecha(texto, dt.date());
+    *p++ = u' ';
+    p = dosCifras(p, t.hour());
+    *p++ = u':';
+    p = dosCifras(p, t.minute());
+    *p++ = u':';
+    dosCifras(p, t.second());
+    return QString(reinterpret_cast<const QChar*>(texto), 19);
+}
 
 }  // namespace DbDates

@@ -71,6 +71,32 @@ Plantilla plantilla(const QString& sql)
         return {};
     return p;
 }
+
+// Whether a statement's literals may be bound apart before the dialect's rewrite: the
+// rewrite leaves every literal as written but a day-first date.
+bool sinFechas(const Plantilla& p)
+{
+    for (const QVariant& v : p.valores)
+        if (v.toString().contains(QLatin1Char('/')))
+            return false;
+    return true;
+}
+
+// An updatable open's statement with the rowid column added; the same few statements
+// come once per row, so each is worked out once.
+QString conRowid(const QString& statement)
+{
+    thread_local QHash<QString, QString> hechas;
+    const auto hecha = hechas.constFind(statement);
+    if (hecha != hechas.constEnd())
+        return hecha.value();
+    const QString r =
+        DbStatement::withTrailingColumn(statement, QStringLiteral("rowid AS %1").arg(QLatin1String(kRowidColumn)));
+    if (hechas.size() >= 256)
+        hechas.clear();
+    hechas.insert(statement, r);
+    return r;
+}
 }  // namespace
 
 struct Recordset::Impl {
@@ -188,6 +214,17 @@ QString Recordset::source() const { return m_valores.isEmpty() ? m_source : SqlT
 void Recordset::open(const QString& sql, Connection& connection, int cursorType, int lockType, int options)
 {
     Q_UNUSED(options);  // the statement is always a text; nothing else is asked of it
+    // On SQLite a statement with its values written in runs as the statement with those
+    // values bound: the rewritten and compiled forms of its shape are found again.
+    if (connection.sqliteDirecto() && !m_porFilas) {
+        const Plantilla p = plantilla(sql);
+        if (!p.valores.isEmpty() && sinFechas(p)) {
+            abrir(p.texto, &p.valores, connection, cursorType, lockType);
+            m_source = sql;
+            m_valores.clear();
+            return;
+        }
+    }
     abrir(sql, nullptr, connection, cursorType, lockType);
 }
 
@@ -236,8 +273,7 @@ void Recordset::abrir(const QString& sql, const QVariantList* valores, Connectio
     if (updatable && !singleTable().isEmpty()) {
         target = connection.schema().table(db, engine, single);
         if (target.exists && engine == Engine::SQLite && target.hasRowid) {
-            const QString withRowid =
-                DbStatement::withTrailingColumn(statement, QStringLiteral("rowid AS %1").arg(QLatin1String(kRowidColumn)));
+            const QString withRowid = conRowid(statement);
             if (!withRowid.isEmpty()) {
                 statement = withRowid;
                 rowidAdded = true;

@@ -72,8 +72,9 @@ void GuardaTestigoRecepcion(const QString& path, const QString& tag, QString& fo
 // byte-identical copy exists (copia = its path); otherwise motivo says, in words for the
 // user, which path failed and the system's error, and no copy is left. nombre: the
 // copy's file name when it is not the file's own (a file read under another name).
+// contenido, when given, receives the copy's bytes as they were read back to compare them.
 bool GuardaTestigoVerificado(const QString& ruta, const QString& etiqueta, QString& copia, QString& motivo,
-                             const QString& nombre = QString());
+                             const QString& nombre = QString(), QByteArray* contenido = nullptr);
 // The copy step of the dated copies (CopiarANuevo); tests replace it.
 extern bool (*copiarTestigo)(const QString& source, const QString& destination, QString& error);
 

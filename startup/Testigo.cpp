@@ -47,8 +47,9 @@ QString carpetaLibre(const QString& base, const QString& archivo)
     }
 }
 
-// Empty when both files hold the same bytes; otherwise why they do not.
-QString diferencia(const QString& ruta, const QString& copia)
+// Empty when both files hold the same bytes; otherwise why they do not. leida, when
+// given, receives the copy's bytes as they were read.
+QString diferencia(const QString& ruta, const QString& copia, QByteArray* leida)
 {
     QFile original(ruta);
     QFile copiado(copia);
@@ -65,6 +66,8 @@ QString diferencia(const QString& ruta, const QString& copia)
             return QStringLiteral("No se pudo releer la copia %1: %2").arg(copia, copiado.errorString());
         if (a != b)
             return QStringLiteral("La copia %1 no es igual al archivo %2").arg(copia, ruta);
+        if (leida)
+            leida->append(b);
         if (a.isEmpty())
             return QString();
     }
@@ -72,7 +75,7 @@ QString diferencia(const QString& ruta, const QString& copia)
 
 // Copies, compares and flushes; a copy that fails any of these is removed again.
 // The copy step removes a copy it could not finish.
-Testigo guardar(const QString& ruta, const QString& etiqueta, QString archivo = QString())
+Testigo guardar(const QString& ruta, const QString& etiqueta, QString archivo = QString(), QByteArray* leida = nullptr)
 {
     Testigo t;
     if (archivo.isEmpty()) {
@@ -110,7 +113,7 @@ Testigo guardar(const QString& ruta, const QString& etiqueta, QString archivo = 
         QDir().rmdir(t.carpeta);  // only when nothing else is in it
         return t;
     }
-    t.motivo = diferencia(ruta, copia);
+    t.motivo = diferencia(ruta, copia, leida);
     // The copy's data, then each folder entry down to it, so that none is lost in a power cut.
     for (const QString& asentado : {copia, t.carpeta, dia, base, programa}) {
         if (!t.motivo.isEmpty())
@@ -139,9 +142,11 @@ void GuardaTestigoRecepcion(const QString& path, const QString& tag, QString& fo
 }
 
 bool GuardaTestigoVerificado(const QString& ruta, const QString& etiqueta, QString& copia, QString& motivo,
-                             const QString& nombre)
+                             const QString& nombre, QByteArray* contenido)
 {
-    const Testigo t = guardar(ruta, etiqueta, nombre);
+    if (contenido)
+        contenido->clear();
+    const Testigo t = guardar(ruta, etiqueta, nombre, contenido);
     copia = t.copia;
     motivo = t.motivo;
     return motivo.isEmpty();

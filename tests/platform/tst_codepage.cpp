@@ -59,6 +59,9 @@ void TestCodePage::field_data()
     QTest::newRow("accent at the cut") << QStringLiteral("ABÑD") << 3 << QByteArray("AB\xD1");
     QTest::newRow("outside the basic plane is one byte")
         << QStringLiteral("A\U0001F600BC") << 3 << QByteArray("A?B");
+    QTest::newRow("outside the basic plane at the cut") << QStringLiteral("AB\U0001F600") << 3 << QByteArray("AB?");
+    QTest::newRow("lone surrogate is one byte") << QString(QChar(0xD800)) + QStringLiteral("AB") << 4
+                                                << QByteArray("?AB ");
 }
 
 void TestCodePage::field()

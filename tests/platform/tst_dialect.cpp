@@ -21,6 +21,8 @@ private slots:
     void readsDayFirstDates();
     void readsIsoDates_data();
     void readsIsoDates();
+    void writesIsoDates_data();
+    void writesIsoDates();
     void findsTheSingleTable_data();
     void findsTheSingleTable();
     void splitsScripts();
@@ -226,6 +228,27 @@ void TestDialect::readsIsoDates()
     QFETCH(QString, text);
     QFETCH(QVariant, expected);
     QCOMPARE(DbDates::parseIso(text), expected);
+}
+
+// As Qt's own formatting writes them, at the ends of the year range too.
+void TestDialect::writesIsoDates_data()
+{
+    QTest::addColumn<QDateTime>("momento");
+    QTest::newRow("plain") << QDateTime(QDate(2024, 3, 5), QTime(7, 4, 9));
+    QTest::newRow("midnight") << QDateTime(QDate(2024, 12, 31), QTime(0, 0));
+    QTest::newRow("milliseconds left out") << QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59, 999));
+    QTest::newRow("year 1") << QDateTime(QDate(1, 1, 1), QTime(0, 0));
+    QTest::newRow("year 9999") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59));
+    QTest::newRow("year 10000") << QDateTime(QDate(10000, 1, 1), QTime(12, 0));
+    QTest::newRow("before year 1") << QDateTime(QDate(-5, 6, 7), QTime(1, 2, 3));
+    QTest::newRow("invalid") << QDateTime();
+}
+
+void TestDialect::writesIsoDates()
+{
+    QFETCH(QDateTime, momento);
+    QCOMPARE(DbDates::isoText(momento), momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    QCOMPARE(DbDates::isoText(momento.date()), momento.date().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 void TestDialect::findsTheSingleTable_data()

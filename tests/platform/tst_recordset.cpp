@@ -48,6 +48,9 @@ private slots:
     void readsManyRowsIntoMemory();
     void resolvesNamesToPositions();
     void bindsValuesApartFromTheText();
+    void textWithValuesWrittenInReadsAsWritten_data();
+    void textWithValuesWrittenInReadsAsWritten();
+    void textWithValuesWrittenInWritesBack();
 
 private:
     QTemporaryDir m_dir;
@@ -385,6 +388,65 @@ void TestRecordset::bindsValuesApartFromTheText()
     rs.close();
     rs.open(sql, {QStringLiteral("NC"), QStringLiteral("O")}, m_conn);
     QCOMPARE(filas(rs), QStringList{QStringLiteral("O'Brien ?=9")});
+}
+
+// A text with its values written in runs on SQLite as the statement of its shape with
+// those values bound: again and again with other values it reads what each text says,
+// a day-first date literal still read as the date it is, and it keeps its own text.
+void TestRecordset::textWithValuesWrittenInReadsAsWritten_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("filas");
+    const QString porNumero = QStringLiteral("SELECT IdComprobante FROM mv_cpte WHERE Tc = '%1' AND IdComprobante = '%2'");
+    QTest::newRow("first values") << porNumero.arg(QStringLiteral("FA"), QStringLiteral("0001-00000002"))
+                                  << QStringList{QStringLiteral("0001-00000002")};
+    QTest::newRow("other values, same shape") << porNumero.arg(QStringLiteral("re"), QStringLiteral("0001-00000001"))
+                                              << QStringList{QStringLiteral("0001-00000001")};
+    QTest::newRow("no row") << porNumero.arg(QStringLiteral("FA"), QStringLiteral("9")) << QStringList();
+    QTest::newRow("apostrophe and question mark") << porNumero.arg(QStringLiteral("O''B ?"), QStringLiteral("x"))
+                                                  << QStringList();
+    QTest::newRow("day-first date") << QStringLiteral("SELECT IdComprobante FROM mv_cpte WHERE Fecha = '05/03/2024'")
+                                    << QStringList{QStringLiteral("0001-00000001")};
+    QTest::newRow("another day-first date") << QStringLiteral("SELECT IdComprobante FROM mv_cpte WHERE Fecha = '06/03/2024'"
+                                                              " AND Tc = 'RE'")
+                                            << QStringList{QStringLiteral("0001-00000001")};
+    QTest::newRow("rewritten TOP") << QStringLiteral("SELECT TOP 1 IdComprobante FROM mv_cpte WHERE Tc = 'FA'"
+                                                     " ORDER BY IdComprobante DESC")
+                                   << QStringList{QStringLiteral("0001-00000002")};
+}
+
+void TestRecordset::textWithValuesWrittenInReadsAsWritten()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, filas);
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        Recordset rs;
+        rs.open(sql, m_conn);
+        QStringList leidas;
+        for (; !rs.eof(); rs.moveNext())
+            leidas << rs.value(QStringLiteral("IdComprobante")).toString();
+        QCOMPARE(leidas, filas);
+        QCOMPARE(rs.source(), sql);
+    }
+}
+
+void TestRecordset::textWithValuesWrittenInWritesBack()
+{
+    for (const QString& numero : {QStringLiteral("0001-00000001"), QStringLiteral("0001-00000002")}) {
+        Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM mv_cpte WHERE Tc = 'FA' AND IdComprobante = '%1'").arg(numero), m_conn, 0, 3);
+        QVERIFY(!rs.eof());
+        rs.setValue(QStringLiteral("FechaEntrega"), QStringLiteral("09/03/2024 08:15"));
+        rs.update();
+    }
+    Recordset leido;
+    leido.open(QStringLiteral("SELECT IdComprobante, FechaEntrega FROM mv_cpte WHERE FechaEntrega = '09/03/2024 08:15'"
+                              " ORDER BY IdComprobante"),
+               m_conn);
+    QStringList leidas;
+    for (; !leido.eof(); leido.moveNext())
+        leidas << leido.value(0).toString();
+    QCOMPARE(leidas, (QStringList{QStringLiteral("0001-00000001"), QStringLiteral("0001-00000002")}));
 }
 
 QTEST_GUILESS_MAIN(TestRecordset)

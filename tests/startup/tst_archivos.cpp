@@ -246,10 +246,12 @@ void TstArchivos::testigoVerificado()
     const QString archivo = tmp.makeFolder(QStringLiteral("v12")) + QStringLiteral("ClientesHH.txt");
     escribir(archivo, datos);
     QString copia, motivo = QStringLiteral("sin cambiar");
-    QVERIFY(ModGlobal::GuardaTestigoVerificado(archivo, QStringLiteral("12"), copia, motivo));
+    QByteArray releida = "de antes";
+    QVERIFY(ModGlobal::GuardaTestigoVerificado(archivo, QStringLiteral("12"), copia, motivo, QString(), &releida));
     QCOMPARE(motivo, QString());
     QCOMPARE(copia, tmp.path() + QStringLiteral("TESTIGO/20051007/1405-12/ClientesHH.txt"));
     QCOMPARE(leer(copia), datos);
+    QCOMPARE(releida, datos);  // the copy as read back, in more than one piece
     QCOMPARE(leer(archivo), datos);
 }
 
