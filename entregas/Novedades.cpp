@@ -119,7 +119,12 @@ bool Novedades::leerArchivo(const QString& archivo, const QString& vendedor, Pas
         m_registro = k;
         m_contexto = QStringLiteral("Vendedor %1, registro %2 de %3: ").arg(TextoVb::Trim(vendedor)).arg(k).arg(
             QDir::toNativeSeparators(archivo));
-        const Registro r = aplicarRegistro(resultados, k, paso, resumen);
+        const Resumen antes = resumen;
+        Registro r = aplicarRegistro(resultados, k, paso, resumen);
+        while (m_repetir) {
+            resumen = antes;
+            r = aplicarRegistro(resultados, k, paso, resumen);
+        }
         if (r == Registro::Abandonado)
             return false;
         if (r == Registro::Fallido)
@@ -144,7 +149,23 @@ Novedades::Registro Novedades::aplicarRegistro(FixedRecordFile& resultados, qint
         fallo = m_ignorado;
         return !fallo;
     };
-    auto fin = [&] { return paso.left() ? Registro::Abandonado : fallo ? Registro::Fallido : Registro::Aplicado; };
+    m_deshecho = false;
+    m_repetir = false;
+    m_escrito = false;
+    // The voucher counts as dated, and joins the list of those delivered, once its date
+    // stands: a later failure that went back to the record's mark undid it.
+    Recordset rs;
+    bool fechado = false;
+    auto fin = [&] {
+        if (fechado && !m_deshecho) {
+            ++resumen.fechados;
+            if (cargarList2)
+                hacer([&] { cargarList2(rs); });
+        }
+        if (m_transaccion)
+            m_transaccion->soltarMarca();
+        return paso.left() ? Registro::Abandonado : fallo ? Registro::Fallido : Registro::Aplicado;
+    };
 
     Def_ClientePalm r;
     bool entregado = false;
@@ -171,7 +192,6 @@ Novedades::Registro Novedades::aplicarRegistro(FixedRecordFile& resultados, qint
                 m_transaccion->marcar();
         }))
         return fin();
-    Recordset rs;
     QString sql = QStringLiteral("select * from v_mv_cpte where tc = '") + valor(r.Tc)
         + QStringLiteral("' and idcomprobante = '") + valor(r.IdComprobante) + QStringLiteral("'");
     if (!hacer([&] { db.AbrirRecordset(sql, rs, nullptr, 2, 3, -1, true); }))
@@ -183,16 +203,9 @@ Novedades::Registro Novedades::aplicarRegistro(FixedRecordFile& resultados, qint
                 rs.moveFirst();
                 rs.setValue(QStringLiteral("FechaEntrega"), momento);
                 rs.update();
-                ++resumen.fechados;
+                fechado = m_escrito = true;
             }
         }))
-        return fin();
-    if (!hacer([&] {
-            if (encontrado && cargarList2)
-                cargarList2(rs);
-        }))
-        return fin();
-    if (!hacer([&] { db.CierraRecordset(rs); }))
         return fin();
 
     QString clave;
@@ -212,12 +225,15 @@ Novedades::Registro Novedades::aplicarRegistro(FixedRecordFile& resultados, qint
             if (!cliente.eof() && Utiles::SinNuloTexto(cliente.value(QStringLiteral("Clave"))).isEmpty()) {
                 cliente.setValue(QStringLiteral("Clave"), Utiles::CodificarClave(clave));
                 cliente.update();
+                m_escrito = true;
                 ++resumen.claves;
             }
         }))
         return fin();
     hacer([&] { db.CierraRecordset(cliente); });
-    return fin();
+    const Registro hecho = fin();
+    db.CierraRecordset(rs);
+    return hecho;
 }
 
 void Novedades::avisar(const QString& archivo, const QString& motivo)
@@ -328,8 +344,8 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
         // while the dialog waits. A failed statement first gives up its record's writes,
         // where the engine would otherwise refuse the rest of the transaction.
         Pasos::omitir()([&] {
-            if (m_transaccion)
-                m_transaccion->volverAMarca();
+            if (m_transaccion && m_transaccion->volverAMarca())
+                m_deshecho = true;
         });
         Pasos::omitir()([&] {
             if (m_transaccion && m_transaccion->deshecha()) {
@@ -345,6 +361,11 @@ Novedades::Resumen Novedades::CargarNovedades(const QStringList& vendedores)
         conContexto.description = m_contexto + e.description;
         const int respuesta = Utiles::MostrarError(conContexto);
         m_ignorado = respuesta == Vb::Ignore;
+        if (respuesta == Vb::Retry && m_deshecho && m_escrito) {
+            m_repetir = true;
+            m_ignorado = true;
+            return static_cast<int>(Vb::Ignore);
+        }
         return respuesta;
     };
     Pasos paso(dialogo);

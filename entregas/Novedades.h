@@ -94,4 +94,9 @@ private:
     QString m_vendedor;  // the file's seller and the record being read, for warnings
     qint64 m_registro = 0;
     bool m_ignorado = false;  // the last failure shown was answered Ignore
+    // The record's writes were undone by going back to its mark; with Retry the record is
+    // applied again from its start (its date would otherwise be lost with the step alone).
+    bool m_deshecho = false;
+    bool m_repetir = false;
+    bool m_escrito = false;  // the record has written something since its mark
 };

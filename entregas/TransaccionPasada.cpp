@@ -83,9 +83,10 @@ void TransaccionPasada::marcar()
     m_marcada = true;
 }
 
-void TransaccionPasada::volverAMarca()
+bool TransaccionPasada::volverAMarca()
 {
     if (!m_abierta || !m_marcada)
-        return;
+        return false;
     m_conexion->rollbackToSavepoint(kMarca);
+    return true;
 }

@@ -26,7 +26,10 @@ public:
     bool deshecha();
     // The point a failed record goes back to (only where a failure spoils the transaction).
     void marcar();
-    void volverAMarca();
+    // True when it went back (what was written since the mark is undone).
+    bool volverAMarca();
+    // The record marked is done: a failure before the next mark goes back to nothing.
+    void soltarMarca() { m_marcada = false; }
 
 private:
     void empezar();

@@ -320,6 +320,19 @@ void Connection::execute(const QString& sql, long* recordsAffected, int options)
     long total = 0;
     bool counted = false;
     for (const QString& statement : statements) {
+        if (protegida()) {
+            SqlTrace::record(statement);
+            const RespuestaPg r = ejecutarProtegida(statement);
+            if (changesSchema(statement))
+                invalidateSchema();
+            if (!r.ok())
+                throw fail(r.lastError(), kSource);
+            if (r.numRowsAffected() >= 0) {
+                total += r.numRowsAffected();
+                counted = true;
+            }
+            continue;
+        }
         QSqlQuery q(database());
         q.setForwardOnly(true);
         const bool ok = exec(q, statement);
@@ -366,6 +379,31 @@ void Connection::invalidateSchema()
     m_schema.forget();
     m_adapted.clear();
     m_preparadas.clear();  // a SELECT * compiled before may no longer describe the table
+}
+
+bool Connection::protegida() const
+{
+    return m_inTransaction && !m_qtName.isEmpty() && database().driverName() == QLatin1String("QPSQL");
+}
+
+RespuestaPg Connection::ejecutarProtegida(const QString& enviada)
+{
+    const QVariant h = database().driver()->handle();
+    TuberiaPg tuberia(h.isValid() ? *static_cast<void* const*>(h.constData()) : nullptr);
+    static const QByteArray marca = "SAVEPOINT ruvanto_sentencia";
+    static const QByteArray volver = "ROLLBACK TO SAVEPOINT ruvanto_sentencia";
+    static const QByteArray soltar = "RELEASE SAVEPOINT ruvanto_sentencia";
+    std::vector<RespuestaPg> r;
+    if (!tuberia.enviar({marca, enviada.toUtf8(), soltar}, r))
+        return RespuestaPg::fallida(tuberia.error());
+    if (!r[0].ok())
+        return r[0];
+    if (!r[1].ok()) {
+        std::vector<RespuestaPg> vuelta;
+        if (!tuberia.enviar({volver, soltar}, vuelta))
+            return RespuestaPg::fallida(tuberia.error());
+    }
+    return std::move(r[1]);
 }
 
 int Connection::anticipadasTomadas() { return g_tomadas.loadRelaxed(); }

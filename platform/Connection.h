@@ -112,6 +112,13 @@ public:
     void anticipar(const QStringList& sentencias);
     // The answer kept for a statement as sent (adapted), taken out; false when none is kept.
     bool tomarAnticipada(const QString& enviada, RespuestaPg& respuesta);
+    // PostgreSQL through libpq inside a transaction: a failed statement would leave the
+    // transaction refusing every later one, so that no Retry could succeed (psqlODBC keeps a
+    // savepoint of its own around each statement). There a statement runs between a savepoint
+    // and its release, the three in one pipeline (one wait); when it fails the transaction
+    // goes back to that savepoint and the statement's error is reported as any other.
+    bool protegida() const;
+    RespuestaPg ejecutarProtegida(const QString& enviada);
     // How many result sets of the process took an answer sent ahead (diagnostics).
     static int anticipadasTomadas();
     // Any write, transaction or schema change makes the answers kept stale.

@@ -56,6 +56,14 @@ bool ejecutar(QSqlQuery& q, const Connection& conn, const QString& statement, co
 template <class Use>
 void run(Connection& conn, const QString& statement, const QList<QVariant>& binds, Use&& use)
 {
+    if (conn.protegida()) {
+        SqlTrace::record(statement);
+        RespuestaPg r = conn.ejecutarProtegida(conLiterales(statement, binds));
+        if (!r.ok())
+            throw conn.fail(r.lastError(), kSource);
+        use(r);
+        return;
+    }
     if (!conn.sqliteDirecto()) {
         QSqlQuery q(conn.database());
         if (!ejecutar(q, conn, statement, binds))

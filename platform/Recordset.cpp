@@ -378,6 +378,11 @@ void Recordset::abrir(const QString& sql, const QVariantList* valores, Connectio
         if (!anticipada.ok())
             throw connection.fail(anticipada.lastError(), kSource);
         conFilas = leer(anticipada, nullptr);
+    } else if (connection.protegida()) {
+        RespuestaPg respuesta = connection.ejecutarProtegida(statement);
+        if (!respuesta.ok())
+            throw connection.fail(respuesta.lastError(), kSource);
+        conFilas = leer(respuesta, nullptr);
     } else {
         // What may write leaves the answers read ahead stale.
         if (DbStatement::firstWord(statement) != QLatin1String("SELECT"))

@@ -110,7 +110,7 @@ QVariant valor(const PGresult* r, int fila, int columna)
 }
 
 // A failed statement's error as Qt's driver words it.
-QSqlError error(const PGresult* r)
+QSqlError errorDe(const PGresult* r)
 {
     const QString estado = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
     const QString texto = QString::fromUtf8(PQresultErrorMessage(r)) + QStringLiteral("(%1)").arg(estado);
@@ -118,6 +118,20 @@ QSqlError error(const PGresult* r)
                      QSqlError::StatementError, estado);
 }
 }  // namespace
+
+RespuestaPg RespuestaPg::fallida(const QSqlError& error)
+{
+    RespuestaPg r;
+    r.m_error = error;
+    return r;
+}
+
+QSqlError TuberiaPg::error() const
+{
+    const char* texto = m_conexion ? PQerrorMessage(static_cast<PGconn*>(m_conexion)) : "";
+    return QSqlError(QStringLiteral("QPSQL: ") + QCoreApplication::translate("QPSQLResult", "Unable to send query"),
+                     QString::fromUtf8(texto), QSqlError::ConnectionError);
+}
 
 bool RespuestaPg::next()
 {
@@ -198,10 +212,12 @@ bool TuberiaPg::enviar(const std::vector<QByteArray>& sentencias, std::vector<Re
                     for (int k = 0; k < ancho; ++k)
                         a.m_valores.push_back(valor(r, f, k));
                 a.m_filas += filas;
+                if (estado == PGRES_COMMAND_OK)
+                    a.m_afectadas = QByteArray(PQcmdTuples(r)).toInt();
                 respondida = estado != PGRES_SINGLE_TUPLE;
             } else {
                 if (estado == PGRES_FATAL_ERROR)
-                    a.m_error = error(r);
+                    a.m_error = errorDe(r);
                 else
                     bien = false;
                 respondida = true;

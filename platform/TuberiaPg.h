@@ -19,6 +19,9 @@ public:
     bool next();
     QVariant value(int i) const { return m_valores.at(static_cast<size_t>(m_fila) * m_record.count() + i); }
     QSqlError lastError() const { return m_error; }
+    int numRowsAffected() const { return m_afectadas; }
+    // An answer that only says why the statement could not be run (a lost connection).
+    static RespuestaPg fallida(const QSqlError& error);
 
 private:
     friend class TuberiaPg;
@@ -28,6 +31,7 @@ private:
     std::vector<QVariant> m_valores;  // row after row
     int m_filas = 0;
     int m_fila = -1;
+    int m_afectadas = -1;
 };
 
 class TuberiaPg {
@@ -39,6 +43,8 @@ public:
     // failed on the way: the statements are then to be run again one by one, where the
     // failure is reported as for any statement.
     bool enviar(const std::vector<QByteArray>& sentencias, std::vector<RespuestaPg>& respuestas);
+    // Why the last enviar() failed, as the driver words a lost connection.
+    QSqlError error() const;
 
 private:
     bool vaciarSalida();

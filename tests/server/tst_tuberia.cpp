@@ -4,7 +4,11 @@
 // raises for that voucher the first time it is read): whatever its place in the batch sent
 // ahead and whatever the answer (Retry, Ignore, Abort), both runs show the same boxes, send
 // the same statements in the same order, end with the same status and leave the same files.
+// An import whose customer key fails to be stored once after the voucher was dated, answered
+// Retry, keeps the date it reports: going back to the record's mark undid it, and the whole
+// record runs again (through libpq and through psqlODBC).
 #include "ComandosLote.h"
+#include "DefClientePalm.h"
 #include "Connection.h"
 #include "Prompts.h"
 #include "ServidorPrueba.h"
@@ -37,9 +41,13 @@ private slots:
     void cleanupTestCase();
     void fallaEnLaTuberia_data();
     void fallaEnLaTuberia();
+    void importarReintentaElRegistro_data();
+    void importarReintentaElRegistro();
 
 private:
     Corrida generar(bool tuberia, int respuesta);
+    Corrida comando(const QStringList& palabras, int respuesta);
+    QString columna(const QString& sentencia);
     bool sql(const QString& sentencia);
     ServidorPrueba m_servidor;
     QTemporaryDir m_dir;
@@ -70,6 +78,7 @@ void TstTuberia::initTestCase()
         break;
     }
     qputenv("RUVANTO_MOTOR", "libpq");
+    qputenv("RUVANTO_ODBC_DRIVER", "PostgreSQL Unicode");
     // The statement trace is opened once per process: each run reads what it added.
     qputenv("RUVANTO_TRAZA_SQL", QFile::encodeName(m_dir.path() + QStringLiteral("/traza")));
     qputenv("RUVANTO_HOME", QFile::encodeName(m_dir.path()));
@@ -103,6 +112,15 @@ void TstTuberia::initTestCase()
         "IF t = (SELECT id FROM ruv_falla) AND nextval('ruv_lecturas') = 1 THEN "
         "RAISE EXCEPTION 'lectura rechazada para %', t; END IF; RETURN true; END $$")));
     QVERIFY(sql(QStringLiteral("CREATE VIEW V_MV_CPTEINSUMOS AS SELECT i.* FROM ruv_insumos i WHERE ruv_mira(i.idcomprobante)")));
+    // For the import, storing the chosen customer's key fails the first time after a restart.
+    QVERIFY(sql(QStringLiteral("CREATE SEQUENCE ruv_claves")));
+    QVERIFY(sql(QStringLiteral("CREATE TABLE ruv_falla_cuenta (cuenta text)")));
+    QVERIFY(sql(QStringLiteral("INSERT INTO ruv_falla_cuenta VALUES ('')")));
+    QVERIFY(sql(QStringLiteral(
+        "CREATE FUNCTION ruv_clave() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF NEW.codigo = (SELECT cuenta FROM ruv_falla_cuenta) AND nextval('ruv_claves') = 1 THEN "
+        "RAISE EXCEPTION 'clave rechazada %', NEW.codigo; END IF; RETURN NEW; END $$")));
+    QVERIFY(sql(QStringLiteral("CREATE TRIGGER ruv_clave BEFORE UPDATE ON MA_CUENTASADIC FOR EACH ROW EXECUTE FUNCTION ruv_clave()")));
     QSqlQuery q(db);
     QVERIFY(q.exec(QStringLiteral("SELECT IdComprobante FROM V_MV_CPTE WHERE TC IN ('FA', 'RE') "
                                   "ORDER BY IdVendedor, Fecha, Tc, IdComprobante")));
@@ -126,6 +144,19 @@ Corrida TstTuberia::generar(bool tuberia, int respuesta)
         QFile::remove(viejos.next());
     sql(QStringLiteral("ALTER SEQUENCE ruv_lecturas RESTART"));
 
+    Corrida c = comando(QStringList{QStringLiteral("generar")} + kFiltros, respuesta);
+    QDirIterator nuevos(m_dir.path() + QStringLiteral("/pg/palm"), {QStringLiteral("*.TXT")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+    while (nuevos.hasNext()) {
+        QFile f(nuevos.next());
+        if (f.open(QIODevice::ReadOnly))
+            c.archivos.insert(f.fileName(), f.readAll());
+    }
+    return c;
+}
+
+Corrida TstTuberia::comando(const QStringList& palabras, int respuesta)
+{
     Prompts::setMode(Prompts::Mode::Scripted);
     Prompts::clearAll();
     // The failed read's box takes the answer under test; any other box its first button.
@@ -135,7 +166,7 @@ Corrida TstTuberia::generar(bool tuberia, int respuesta)
     QFile traza(m_dir.path() + QStringLiteral("/traza"));
     const qint64 desde = traza.size();
     QTextStream out(&c.out), err(&c.err);
-    c.estado = ComandosLote::ejecutar(QStringList{QStringLiteral("generar")} + kFiltros + m_servidor.parametros(), out, err);
+    c.estado = ComandosLote::ejecutar(palabras + m_servidor.parametros(), out, err);
     out.flush();
     err.flush();
     c.anticipadas = Connection::anticipadasTomadas() - antes;
@@ -145,14 +176,13 @@ Corrida TstTuberia::generar(bool tuberia, int respuesta)
         c.cajas << s.text + QStringLiteral(" -> ") + QString::number(s.answer);
     Prompts::clearAll();
     Prompts::setResponder({});
-    QDirIterator nuevos(m_dir.path() + QStringLiteral("/pg/palm"), {QStringLiteral("*.TXT")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-    while (nuevos.hasNext()) {
-        QFile f(nuevos.next());
-        if (f.open(QIODevice::ReadOnly))
-            c.archivos.insert(f.fileName(), f.readAll());
-    }
     return c;
+}
+
+QString TstTuberia::columna(const QString& sentencia)
+{
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("prueba")));
+    return q.exec(sentencia) && q.next() ? q.value(0).toString() : QStringLiteral("(nada)");
 }
 
 void TstTuberia::fallaEnLaTuberia_data()
@@ -198,6 +228,59 @@ void TstTuberia::fallaEnLaTuberia()
         QCOMPARE(uno.archivos.size(), 4);
     if (respuesta == Vb::Abort && posicion == 0)
         QCOMPARE(uno.archivos.size(), 0);
+}
+
+void TstTuberia::importarReintentaElRegistro_data()
+{
+    QTest::addColumn<QByteArray>("motor");
+    QTest::newRow("libpq") << QByteArray("libpq");
+    // Only where psqlODBC is registered with unixODBC.
+    QProcess odbcinst;
+    odbcinst.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")});
+    if (odbcinst.waitForFinished(30000) && odbcinst.readAllStandardOutput().contains("[PostgreSQL Unicode]"))
+        QTest::newRow("psqlODBC") << QByteArray("odbc");
+}
+
+void TstTuberia::importarReintentaElRegistro()
+{
+    QVERIFY(sql(QStringLiteral("UPDATE ruv_falla SET id = ''")));
+    QCOMPARE(generar(true, Vb::Abort).estado, 0);
+    // The handheld delivers the first voucher of the first folder and sends its customer's key.
+    const QString carpeta = m_dir.path() + QStringLiteral("/pg/palm/vdor1/");
+    QFile clientes(carpeta + QStringLiteral("CLIENTES.TXT"));
+    QVERIFY(clientes.open(QIODevice::ReadOnly));
+    QByteArray registro = clientes.read(ClientePalm::Largo);
+    QCOMPARE(registro.size(), ClientePalm::Largo);
+    const auto poner = [&](const CampoRegistro& campo, const QByteArray& valor) {
+        registro.replace(campo.offset, campo.ancho, valor.leftJustified(campo.ancho, ' '));
+    };
+    poner(ClientePalm::Estado, "E");
+    poner(ClientePalm::FechaEntrega, "13/12/2026");
+    poner(ClientePalm::HoraEntrega, "10:30");
+    poner(ClientePalm::Clave, "K123");
+    const QString cuenta = QString::fromLatin1(registro.mid(ClientePalm::Cuenta.offset, ClientePalm::Cuenta.ancho)).trimmed();
+    const QString tc = QString::fromLatin1(registro.mid(ClientePalm::Tc.offset, ClientePalm::Tc.ancho)).trimmed();
+    const QString id = QString::fromLatin1(registro.mid(ClientePalm::IdComprobante.offset, ClientePalm::IdComprobante.ancho)).trimmed();
+    QFile resultados(carpeta + QStringLiteral("ClientesHH.txt"));
+    QVERIFY(resultados.open(QIODevice::WriteOnly));
+    QCOMPARE(resultados.write(registro), registro.size());
+    resultados.close();
+    QVERIFY(sql(QStringLiteral("UPDATE MA_CUENTASADIC SET Clave = NULL WHERE codigo = '%1'").arg(cuenta)));
+    QVERIFY(sql(QStringLiteral("UPDATE ruv_falla_cuenta SET cuenta = '%1'").arg(cuenta)));
+    QVERIFY(sql(QStringLiteral("ALTER SEQUENCE ruv_claves RESTART")));
+
+    QFETCH(QByteArray, motor);
+    qputenv("RUVANTO_MOTOR", motor);
+    const Corrida c = comando({QStringLiteral("importar")}, Vb::Retry);
+    qputenv("RUVANTO_MOTOR", "libpq");
+
+    const QStringList fallas = c.cajas.filter(QStringLiteral("clave rechazada ") + cuenta);
+    QVERIFY2(fallas.size() == 1, qPrintable(c.cajas.join(QLatin1Char('\n'))));
+    QCOMPARE(columna(QStringLiteral("SELECT to_char(FechaEntrega, 'DD/MM/YYYY HH24:MI') FROM V_MV_CPTE "
+                                    "WHERE Tc = '%1' AND IdComprobante = '%2'").arg(tc, id)),
+             QStringLiteral("13/12/2026 10:30"));
+    QVERIFY(!columna(QStringLiteral("SELECT Clave FROM MA_CUENTASADIC WHERE codigo = '%1'").arg(cuenta)).isEmpty());
+    QVERIFY2(c.out.contains(QStringLiteral(" 1 comprobantes con fecha de entrega")), qPrintable(c.out));
 }
 
 QTEST_GUILESS_MAIN(TstTuberia)
