@@ -13,7 +13,7 @@
 #                      (each bound statement prepared on the server, described, run, closed)
 # One run of each (the 10 ms runs are long), on a demo of RUVANTO_BENCH_RED_TAMANO vouchers
 # (default 500) of 5 lines for 50 sellers, every one pending for generar and delivered for
-# importar; RUVANTO_BENCH_RETARDOS replaces the delays. The server is a throwaway one started
+# importar; RUVANTO_BENCH_RETARDOS replaces the delays, RUVANTO_BENCH_TRABAJOS the jobs. The server is a throwaway one started
 # with scripts/pg-test-server and removed at the end. Builds nothing.
 set -euo pipefail
 source "$(dirname "$0")/comun.sh"
@@ -108,8 +108,9 @@ for retardo in $retardos; do
   for _ in $(seq 50); do [ -s "$work/cuenta" ] && break; sleep 0.1; done
   red=("@Server=127.0.0.1,$local_port;" "@DbName=ruvanto;" "@Usuario=admin;" "@Password=$clave;")
   for modo in ${RUVANTO_BENCH_MODOS:-libpq libpq-sin-tuberia programa predeterminado}; do
-    filas+=("$(medir generar limpiar "$modo")")
-    filas+=("$(medir importar restaurar "$modo")")
+    for trabajo in ${RUVANTO_BENCH_TRABAJOS:-generar importar}; do
+      if [ "$trabajo" = generar ]; then filas+=("$(medir generar limpiar "$modo")"); else filas+=("$(medir importar restaurar "$modo")"); fi
+    done
   done
   parar_proxy
   rm -f "$work/cuenta"

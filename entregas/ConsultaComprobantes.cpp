@@ -22,13 +22,14 @@ struct ConsultaComprobantes::Corrida {
     Recordset rs;
     std::optional<TransaccionPasada> transaccion;
     AnticipoPendientes anticipo;
+    AnticipoPendientes anticipoEntregados{AnticipoPendientes::Pasada::Entregados};
     bool terminada = false;
 
     explicit Corrida(ConsultaComprobantes& consulta)
         : c(consulta), pasos([](const AppError& e) {
               Progreso::CerrarProgreso();
               return Utiles::MostrarError(e, -1, QStringLiteral("Cargar Clientes"));
-          }), anticipo(consulta.m_escritor != nullptr)
+          }), anticipo(consulta.m_escritor ? AnticipoPendientes::Pasada::Generacion : AnticipoPendientes::Pasada::Pendientes)
     {
     }
 
@@ -66,6 +67,7 @@ struct ConsultaComprobantes::Corrida {
             return false;
         if (!generando) {
             if (!pasada(c.m_filtros.sentenciaEntregados(c.m_tabla), [this] {
+                    Pasos::omitir()([this] { anticipoEntregados.antesDeFila(rs); });
                     return paso([this] { c.m_destino.entregado(Comprobante::filaEntregada(rs)); });
                 }))
                 return false;

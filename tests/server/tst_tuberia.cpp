@@ -41,6 +41,7 @@ private slots:
     void cleanupTestCase();
     void fallaEnLaTuberia_data();
     void fallaEnLaTuberia();
+    void consultarIgual();
     void importarReintentaElRegistro_data();
     void importarReintentaElRegistro();
 
@@ -228,6 +229,29 @@ void TstTuberia::fallaEnLaTuberia()
         QCOMPARE(uno.archivos.size(), 4);
     if (respuesta == Vb::Abort && posicion == 0)
         QCOMPARE(uno.archivos.size(), 0);
+}
+
+// consultar reads each voucher's packages (and each pending one's folder setting): the
+// same lists, totals and statements with and without the pipeline.
+void TstTuberia::consultarIgual()
+{
+    QVERIFY(sql(QStringLiteral("UPDATE ruv_falla SET id = ''")));
+    // Some vouchers delivered, so that both lists are walked.
+    QVERIFY(sql(QStringLiteral("UPDATE V_MV_CPTE SET FechaEntrega = '2026-12-01 09:00' WHERE IdComprobante IN "
+                               "(SELECT IdComprobante FROM V_MV_CPTE ORDER BY IdComprobante LIMIT 15)")));
+    const QStringList consultar{QStringLiteral("consultar"), QStringLiteral("--fecha-desde"), QStringLiteral("01/01/2000")};
+    qputenv("RUVANTO_TUBERIA", "no");
+    const Corrida uno = comando(consultar, Vb::Abort);
+    qputenv("RUVANTO_TUBERIA", "si");
+    const Corrida tubo = comando(consultar, Vb::Abort);
+    QVERIFY(sql(QStringLiteral("UPDATE V_MV_CPTE SET FechaEntrega = NULL")));
+    QCOMPARE(uno.estado, 0);
+    QVERIFY(uno.out.count(QLatin1Char('\n')) > m_pendientes.size());
+    QCOMPARE(tubo.out, uno.out);
+    QCOMPARE(tubo.sentencias, uno.sentencias);
+    QCOMPARE(tubo.cajas, uno.cajas);
+    QCOMPARE(uno.anticipadas, 0);
+    QVERIFY2(tubo.anticipadas >= m_pendientes.size(), qPrintable(QString::number(tubo.anticipadas)));
 }
 
 void TstTuberia::importarReintentaElRegistro_data()
