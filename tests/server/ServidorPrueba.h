@@ -8,6 +8,21 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// Starts the suite's server in initTestCase(): skips the suite where PostgreSQL is not
+// installed, fails it where the server does not start.
+#define INICIAR_SERVIDOR_PRUEBA(servidor)                                                                        \
+    do {                                                                                                       \
+        QString motivo_;                                                                                       \
+        switch ((servidor).iniciar(&motivo_)) {                                                                \
+        case ServidorPrueba::Inicio::NoInstalado:                                                              \
+            QSKIP(qPrintable(QStringLiteral("PostgreSQL is not installed (scripts/setup installs it): ") + motivo_)); \
+        case ServidorPrueba::Inicio::Fallo:                                                                    \
+            QFAIL(qPrintable(QStringLiteral("the PostgreSQL test server did not start: ") + motivo_));         \
+        case ServidorPrueba::Inicio::Listo:                                                                    \
+            break;                                                                                             \
+        }                                                                                                      \
+    } while (false)
+
 class ServidorPrueba {
 public:
     enum class Inicio { Listo, NoInstalado, Fallo };

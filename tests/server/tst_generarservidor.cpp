@@ -110,15 +110,7 @@ void TstGenerarServidor::initTestCase()
     if (!odbcinst.waitForFinished(30000)
         || !QString::fromLocal8Bit(odbcinst.readAllStandardOutput()).contains(QLatin1Char('[') + kDriver + QLatin1Char(']')))
         QSKIP(qPrintable(QStringLiteral("the ODBC driver \"%1\" is not registered with unixODBC").arg(kDriver)));
-    QString motivo;
-    switch (m_servidor.iniciar(&motivo)) {
-    case ServidorPrueba::Inicio::NoInstalado:
-        QSKIP(qPrintable(QStringLiteral("PostgreSQL is not installed (scripts/setup installs it): ") + motivo));
-    case ServidorPrueba::Inicio::Fallo:
-        QFAIL(qPrintable(QStringLiteral("the PostgreSQL test server did not start: ") + motivo));
-    case ServidorPrueba::Inicio::Listo:
-        break;
-    }
+    INICIAR_SERVIDOR_PRUEBA(m_servidor);
     QVERIFY(QDir().mkpath(m_dir.path() + QStringLiteral("/home")));
     Salida s = ruvanto(QStringList{QStringLiteral("demo"), m_dir.path() + QStringLiteral("/pg"), QStringLiteral("--vendedores"),
                                    QString::number(kVendedores), QStringLiteral("--comprobantes"), QStringLiteral("900"),

@@ -85,12 +85,7 @@ void TstImportacionServidor::initTestCase()
     if (!odbcinst.waitForFinished(30000)
         || !QString::fromLocal8Bit(odbcinst.readAllStandardOutput()).contains(QLatin1Char('[') + kDriver + QLatin1Char(']')))
         QSKIP("the PostgreSQL ODBC driver is not registered (scripts/setup installs it)");
-    QString motivo;
-    switch (m_servidor.iniciar(&motivo)) {
-    case ServidorPrueba::Inicio::NoInstalado: QSKIP(qPrintable(QStringLiteral("PostgreSQL is not installed: ") + motivo));
-    case ServidorPrueba::Inicio::Fallo: QFAIL(qPrintable(QStringLiteral("the test server did not start: ") + motivo));
-    case ServidorPrueba::Inicio::Listo: break;
-    }
+    INICIAR_SERVIDOR_PRUEBA(m_servidor);
     qputenv("RUVANTO_ODBC_DRIVER", kDriver.toUtf8());
     QVERIFY(QDir().mkpath(home()));
     QString err;

@@ -209,15 +209,7 @@ void TstPostgresql::initTestCase()
         || !QString::fromLocal8Bit(odbcinst.readAllStandardOutput()).contains(QLatin1Char('[') + kDriver + QLatin1Char(']')))
         QSKIP(qPrintable(QStringLiteral("the ODBC driver \"%1\" is not registered with unixODBC "
                                         "(package odbc-postgresql; scripts/setup installs it)").arg(kDriver)));
-    QString motivo;
-    switch (m_servidor.iniciar(&motivo)) {
-    case ServidorPrueba::Inicio::NoInstalado:
-        QSKIP(qPrintable(QStringLiteral("PostgreSQL is not installed (scripts/setup installs it): ") + motivo));
-    case ServidorPrueba::Inicio::Fallo:
-        QFAIL(qPrintable(QStringLiteral("the PostgreSQL test server did not start: ") + motivo));
-    case ServidorPrueba::Inicio::Listo:
-        break;
-    }
+    INICIAR_SERVIDOR_PRUEBA(m_servidor);
     // The tests' own connections take the same way as the program.
     qputenv("RUVANTO_ODBC_DRIVER", kDriver.toUtf8());
 

@@ -69,15 +69,7 @@ void TstTuberia::initTestCase()
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         QSKIP("Qt's PostgreSQL driver is not installed (libqt6sql6-psql)");
     QVERIFY(m_dir.isValid());
-    QString motivo;
-    switch (m_servidor.iniciar(&motivo)) {
-    case ServidorPrueba::Inicio::NoInstalado:
-        QSKIP(qPrintable(QStringLiteral("PostgreSQL is not installed (scripts/setup installs it): ") + motivo));
-    case ServidorPrueba::Inicio::Fallo:
-        QFAIL(qPrintable(QStringLiteral("the PostgreSQL test server did not start: ") + motivo));
-    case ServidorPrueba::Inicio::Listo:
-        break;
-    }
+    INICIAR_SERVIDOR_PRUEBA(m_servidor);
     qputenv("RUVANTO_MOTOR", "libpq");
     qputenv("RUVANTO_ODBC_DRIVER", "PostgreSQL Unicode");
     // The statement trace is opened once per process: each run reads what it added.
@@ -103,25 +95,27 @@ void TstTuberia::initTestCase()
     QVERIFY2(db.open(), qPrintable(db.lastError().text()));
     // Every voucher pending; the lines read through a view that refuses the chosen voucher
     // the first time the sequence is asked after a restart.
-    QVERIFY(sql(QStringLiteral("UPDATE V_MV_CPTE SET FechaEntrega = NULL")));
-    QVERIFY(sql(QStringLiteral("ALTER TABLE V_MV_CPTEINSUMOS RENAME TO ruv_insumos")));
-    QVERIFY(sql(QStringLiteral("CREATE SEQUENCE ruv_lecturas")));
-    QVERIFY(sql(QStringLiteral("CREATE TABLE ruv_falla (id text)")));
-    QVERIFY(sql(QStringLiteral("INSERT INTO ruv_falla VALUES ('')")));
-    QVERIFY(sql(QStringLiteral(
-        "CREATE FUNCTION ruv_mira(t text) RETURNS boolean LANGUAGE plpgsql VOLATILE COST 10000 AS $$ BEGIN "
-        "IF t = (SELECT id FROM ruv_falla) AND nextval('ruv_lecturas') = 1 THEN "
-        "RAISE EXCEPTION 'lectura rechazada para %', t; END IF; RETURN true; END $$")));
-    QVERIFY(sql(QStringLiteral("CREATE VIEW V_MV_CPTEINSUMOS AS SELECT i.* FROM ruv_insumos i WHERE ruv_mira(i.idcomprobante)")));
-    // For the import, storing the chosen customer's key fails the first time after a restart.
-    QVERIFY(sql(QStringLiteral("CREATE SEQUENCE ruv_claves")));
-    QVERIFY(sql(QStringLiteral("CREATE TABLE ruv_falla_cuenta (cuenta text)")));
-    QVERIFY(sql(QStringLiteral("INSERT INTO ruv_falla_cuenta VALUES ('')")));
-    QVERIFY(sql(QStringLiteral(
-        "CREATE FUNCTION ruv_clave() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-        "IF NEW.codigo = (SELECT cuenta FROM ruv_falla_cuenta) AND nextval('ruv_claves') = 1 THEN "
-        "RAISE EXCEPTION 'clave rechazada %', NEW.codigo; END IF; RETURN NEW; END $$")));
-    QVERIFY(sql(QStringLiteral("CREATE TRIGGER ruv_clave BEFORE UPDATE ON MA_CUENTASADIC FOR EACH ROW EXECUTE FUNCTION ruv_clave()")));
+    // For the import, storing the chosen customer's key fails the same way.
+    const QStringList preparacion = {
+        QStringLiteral("UPDATE V_MV_CPTE SET FechaEntrega = NULL"),
+        QStringLiteral("ALTER TABLE V_MV_CPTEINSUMOS RENAME TO ruv_insumos"),
+        QStringLiteral("CREATE SEQUENCE ruv_lecturas"),
+        QStringLiteral("CREATE TABLE ruv_falla (id text)"),
+        QStringLiteral("INSERT INTO ruv_falla VALUES ('')"),
+        QStringLiteral("CREATE FUNCTION ruv_mira(t text) RETURNS boolean LANGUAGE plpgsql VOLATILE COST 10000 AS $$ BEGIN "
+                       "IF t = (SELECT id FROM ruv_falla) AND nextval('ruv_lecturas') = 1 THEN "
+                       "RAISE EXCEPTION 'lectura rechazada para %', t; END IF; RETURN true; END $$"),
+        QStringLiteral("CREATE VIEW V_MV_CPTEINSUMOS AS SELECT i.* FROM ruv_insumos i WHERE ruv_mira(i.idcomprobante)"),
+        QStringLiteral("CREATE SEQUENCE ruv_claves"),
+        QStringLiteral("CREATE TABLE ruv_falla_cuenta (cuenta text)"),
+        QStringLiteral("INSERT INTO ruv_falla_cuenta VALUES ('')"),
+        QStringLiteral("CREATE FUNCTION ruv_clave() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "IF NEW.codigo = (SELECT cuenta FROM ruv_falla_cuenta) AND nextval('ruv_claves') = 1 THEN "
+                       "RAISE EXCEPTION 'clave rechazada %', NEW.codigo; END IF; RETURN NEW; END $$"),
+        QStringLiteral("CREATE TRIGGER ruv_clave BEFORE UPDATE ON MA_CUENTASADIC FOR EACH ROW EXECUTE FUNCTION ruv_clave()"),
+    };
+    for (const QString& sentencia : preparacion)
+        QVERIFY2(sql(sentencia), qPrintable(sentencia));
     QSqlQuery q(db);
     QVERIFY(q.exec(QStringLiteral("SELECT IdComprobante FROM V_MV_CPTE WHERE TC IN ('FA', 'RE') "
                                   "ORDER BY IdVendedor, Fecha, Tc, IdComprobante")));
