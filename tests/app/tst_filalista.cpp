@@ -29,18 +29,30 @@ void TstFilaLista::guardaCeldasYClave_data()
     QTest::newRow("outside the basic plane") << astral << QStringLiteral("A\u00D1");
     QTest::newRow("all empty") << QStringList(FilaLista::Columnas) << QString();
     QTest::newRow("fewer cells than columns") << QStringList{QStringLiteral("RE")} << QStringLiteral("A1");
+    QStringList largo = comun;
+    largo[5] = QString(70000, QLatin1Char('x'));
+    QTest::newRow("more than 65,535 characters") << largo << QStringLiteral("A19");
+    largo[8] = QStringLiteral("€");
+    QTest::newRow("long and beyond Latin-1") << largo << QStringLiteral("A20");
 }
 
 void TstFilaLista::guardaCeldasYClave()
 {
     QFETCH(QStringList, celdas);
     QFETCH(QString, clave);
-    const FilaLista fila(celdas, clave, FilaLista::Tilde::Sin);
-    for (int c = 0; c < FilaLista::Columnas; ++c)
-        QCOMPARE(fila.celda(c), celdas.value(c));
-    QCOMPARE(fila.clave(), clave);
-    QCOMPARE(fila.celda(FilaLista::Columnas), QString());
-    QCOMPARE(fila.tilde, FilaLista::Tilde::Sin);
+    const FilaLista original(celdas, clave, FilaLista::Tilde::Sin);
+    FilaLista asignada({QStringLiteral("otra")}, QStringLiteral("B"), FilaLista::Tilde::Ninguna);
+    asignada = original;
+    for (const FilaLista& fila : {original, FilaLista(original), asignada}) {
+        for (int c = 0; c < FilaLista::Columnas; ++c)
+            QCOMPARE(fila.celda(c), celdas.value(c));
+        QCOMPARE(fila.clave(), clave);
+        QVERIFY(fila.esClave(clave));
+        QVERIFY(!fila.esClave(clave + QLatin1Char('0')));
+        QCOMPARE(fila.hashClave(), FilaLista::hashTexto(clave));
+        QCOMPARE(fila.celda(FilaLista::Columnas), QString());
+        QCOMPARE(fila.tilde, FilaLista::Tilde::Sin);
+    }
 }
 
 // Orders that move rows in cycles of several places; each row keeps its key and tick.
