@@ -9,6 +9,7 @@
 #include "FiltrosConsulta.h"
 #include "FrmQUVA.h"
 #include "IntercambioEscritor.h"
+#include "LimiteMemoriaSqlite.h"
 #include "ModGlobal.h"
 #include "ModeloLista.h"
 #include "Pasos.h"
@@ -28,6 +29,7 @@
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <algorithm>
+#include <optional>
 
 namespace {
 // Rows made during a run reach the list in batches of this size.
@@ -227,6 +229,18 @@ private:
     bool m_soloPendientes;
 };
 
+namespace {
+// What SQLite may keep while the lists fill, which hold every row (some 80 MB for a
+// quarter of a million vouchers); its own cache would add 32 MB more.
+constexpr qint64 kMemoriaSqliteListando = 8 * 1024 * 1024;
+
+QSqlDatabase conexionListas()
+{
+    DB_Dll& db = DB_Dll::instance();
+    return db.gCnn ? db.gCnn->database() : QSqlDatabase();
+}
+}  // namespace
+
 void FrmQUVA::CargarClientes()
 {
     // A date that does not exist is refused before anything is emptied or selected.
@@ -254,6 +268,10 @@ void FrmQUVA::CargarClientes()
             m_filtrosMostrados = f;
         return f;
     };
+    // The lists keep every row in memory: SQLite's page cache gives way to them meanwhile.
+    std::optional<LimiteMemoriaSqlite> limite;
+    if (!Generando)
+        limite.emplace(kMemoriaSqliteListando, conexionListas());
     consulta.ejecutar();
 }
 
@@ -269,6 +287,7 @@ void FrmQUVA::ActualizarPendientes()
     }
     {
         DestinoVentana destino(*this, true);
+        const LimiteMemoriaSqlite limite(kMemoriaSqliteListando, conexionListas());
         ConsultaComprobantes(*m_filtrosMostrados, TablaActiva, destino).ejecutar();
     }
     ModeloLista* m = modelo(ListView1);

@@ -46,13 +46,20 @@ void ModeloLista::encolumnar(const QStringList& encabezados, const QSet<int>& nu
 
 bool ModeloLista::agregar(const QString& clave, const QStringList& celdas, bool conTilde)
 {
-    if (m_claves.contains(clave))
+    if (m_claves.find(QStringView(clave)) != m_claves.end())
         return false;
-    m_claves.insert(clave);
     m_filas.emplace_back(celdas, clave, conTilde ? FilaLista::Tilde::Sin : FilaLista::Tilde::Ninguna);
+    m_claves.insert(filas() - 1);
     for (int c = 0; c < static_cast<int>(m_masAnchos.size()) && c < celdas.size(); ++c)
         m_masAnchos[static_cast<size_t>(c)].considerar(celdas[c]);
     return true;
+}
+
+void ModeloLista::indexarClaves()
+{
+    m_claves.clear();
+    for (int i = 0; i < filas(); ++i)
+        m_claves.insert(i);
 }
 
 void ModeloLista::mostrar()
@@ -90,6 +97,7 @@ void ModeloLista::ordenar(int columna, Qt::SortOrder orden)
         }
         m_filas[hueco] = std::move(aparte);
     }
+    indexarClaves();
     // The view's current and selected rows follow their vouchers.
     const QModelIndexList antes = persistentIndexList();
     QModelIndexList despues;

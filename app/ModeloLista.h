@@ -9,6 +9,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QSet>
+#include <deque>
+#include <unordered_set>
 #include <vector>
 
 class ModeloLista : public QAbstractTableModel {
@@ -46,7 +48,22 @@ private:
     // In blocks, not one array: a list that grows is never copied whole to a bigger one.
     std::deque<FilaLista> m_filas;
     int m_mostradas = 0;
-    QSet<QString> m_claves;
+    // The rows by their keys, which the rows themselves keep.
+    struct HashDeFila {
+        using is_transparent = void;
+        const std::deque<FilaLista>* filas;
+        size_t operator()(int i) const { return (*filas)[static_cast<size_t>(i)].hashClave(); }
+        size_t operator()(QStringView clave) const { return FilaLista::hashTexto(clave); }
+    };
+    struct MismaClave {
+        using is_transparent = void;
+        const std::deque<FilaLista>* filas;
+        bool operator()(int a, int b) const { return a == b; }
+        bool operator()(QStringView c, int i) const { return (*filas)[static_cast<size_t>(i)].esClave(c); }
+        bool operator()(int i, QStringView c) const { return (*filas)[static_cast<size_t>(i)].esClave(c); }
+    };
+    std::unordered_set<int, HashDeFila, MismaClave> m_claves{0, HashDeFila{&m_filas}, MismaClave{&m_filas}};
+    void indexarClaves();
     struct Candidatos {
         static constexpr int Cuantos = 16;
         QStringList textos;

@@ -54,7 +54,8 @@ for n in $tamanos; do
     echo "bench_importar: expected $n records read and $n vouchers dated" >&2
     exit 1
   fi
-  guardadas=$(sed -n 's/.*, \([0-9]*\) claves guardadas.*/\1/p' "$work/traza.out")
+  # The run's own line, not the one of each seller.
+  guardadas=$(sed -n 's/^importar: [0-9].*, \([0-9]*\) claves guardadas.*/\1/p' "$work/traza.out")
   huella_programa=$(huella)
   testigo_programa=$(find "$work/TESTIGO" -name ClientesHH.txt | wc -l)
   preparar

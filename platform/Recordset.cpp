@@ -73,9 +73,12 @@ Plantilla plantilla(const QString& sql)
 }
 
 // Whether a statement's literals may be bound apart before the dialect's rewrite: the
-// rewrite leaves every literal as written but a day-first date.
-bool sinFechas(const Plantilla& p)
+// rewrite leaves every literal as written but a day-first date, and each ? of the shape
+// must be one of its literals (not one in a comment or a quoted name, nor a ? of its own).
+bool ligable(const Plantilla& p)
 {
+    if (p.texto.count(QLatin1Char('?')) != p.valores.size())
+        return false;
     for (const QVariant& v : p.valores)
         if (v.toString().contains(QLatin1Char('/')))
             return false;
@@ -218,7 +221,7 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
     // values bound: the rewritten and compiled forms of its shape are found again.
     if (connection.sqliteDirecto() && !m_porFilas) {
         const Plantilla p = plantilla(sql);
-        if (!p.valores.isEmpty() && sinFechas(p)) {
+        if (!p.valores.isEmpty() && ligable(p)) {
             abrir(p.texto, &p.valores, connection, cursorType, lockType);
             m_source = sql;
             m_valores.clear();

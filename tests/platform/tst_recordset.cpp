@@ -31,6 +31,7 @@ class TestRecordset : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void readsRowsAndMoves();
@@ -57,6 +58,13 @@ private:
     QString m_file;
     Connection m_conn;
 };
+
+// Every statement this run sends is traced, so that a test can see the text sent.
+void TestRecordset::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("RUVANTO_TRAZA_SQL", m_dir.filePath(QStringLiteral("traza.sql")).toLocal8Bit());
+}
 
 void TestRecordset::init()
 {
@@ -397,29 +405,44 @@ void TestRecordset::textWithValuesWrittenInReadsAsWritten_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("filas");
+    QTest::addColumn<QString>("enviada");  // as traced; empty: the text as written
     const QString porNumero = QStringLiteral("SELECT IdComprobante FROM mv_cpte WHERE Tc = '%1' AND IdComprobante = '%2'");
     QTest::newRow("first values") << porNumero.arg(QStringLiteral("FA"), QStringLiteral("0001-00000002"))
-                                  << QStringList{QStringLiteral("0001-00000002")};
+                                  << QStringList{QStringLiteral("0001-00000002")} << QString();
     QTest::newRow("other values, same shape") << porNumero.arg(QStringLiteral("re"), QStringLiteral("0001-00000001"))
-                                              << QStringList{QStringLiteral("0001-00000001")};
-    QTest::newRow("no row") << porNumero.arg(QStringLiteral("FA"), QStringLiteral("9")) << QStringList();
+                                              << QStringList{QStringLiteral("0001-00000001")} << QString();
+    QTest::newRow("no row") << porNumero.arg(QStringLiteral("FA"), QStringLiteral("9")) << QStringList() << QString();
     QTest::newRow("apostrophe and question mark") << porNumero.arg(QStringLiteral("O''B ?"), QStringLiteral("x"))
-                                                  << QStringList();
+                                                  << QStringList() << QString();
     QTest::newRow("day-first date") << QStringLiteral("SELECT IdComprobante FROM mv_cpte WHERE Fecha = '05/03/2024'")
-                                    << QStringList{QStringLiteral("0001-00000001")};
+                                    << QStringList{QStringLiteral("0001-00000001")}
+                                    << QStringLiteral("SELECT IdComprobante FROM mv_cpte WHERE Fecha = '2024-03-05'");
     QTest::newRow("another day-first date") << QStringLiteral("SELECT IdComprobante FROM mv_cpte WHERE Fecha = '06/03/2024'"
                                                               " AND Tc = 'RE'")
-                                            << QStringList{QStringLiteral("0001-00000001")};
+                                            << QStringList{QStringLiteral("0001-00000001")}
+                                            << QStringLiteral("SELECT IdComprobante FROM mv_cpte WHERE Fecha = '2024-03-06'"
+                                                              " AND Tc = 'RE'");
+    QTest::newRow("question mark in a comment") << QStringLiteral("SELECT IdComprobante /* cuál? */ FROM mv_cpte"
+                                                                  " WHERE Tc = 'RE' AND IdComprobante = '0001-00000001'")
+                                                << QStringList{QStringLiteral("0001-00000001")} << QString();
+    QTest::newRow("question mark in a quoted name") << QStringLiteral("SELECT IdComprobante AS \"n?\" , IdComprobante"
+                                                                      " FROM mv_cpte WHERE Tc = 'RE'")
+                                                    << QStringList{QStringLiteral("0001-00000001")} << QString();
     QTest::newRow("rewritten TOP") << QStringLiteral("SELECT TOP 1 IdComprobante FROM mv_cpte WHERE Tc = 'FA'"
                                                      " ORDER BY IdComprobante DESC")
-                                   << QStringList{QStringLiteral("0001-00000002")};
+                                   << QStringList{QStringLiteral("0001-00000002")}
+                                   << QStringLiteral("SELECT IdComprobante FROM mv_cpte WHERE Tc = 'FA'"
+                                                     " ORDER BY IdComprobante DESC LIMIT 1");
 }
 
 void TestRecordset::textWithValuesWrittenInReadsAsWritten()
 {
     QFETCH(QString, sql);
     QFETCH(QStringList, filas);
+    QFETCH(QString, enviada);
+    QFile traza(m_dir.filePath(QStringLiteral("traza.sql")));
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        const qint64 antes = QFileInfo(traza).size();
         Recordset rs;
         rs.open(sql, m_conn);
         QStringList leidas;
@@ -427,6 +450,12 @@ void TestRecordset::textWithValuesWrittenInReadsAsWritten()
             leidas << rs.value(QStringLiteral("IdComprobante")).toString();
         QCOMPARE(leidas, filas);
         QCOMPARE(rs.source(), sql);
+        // The statement as sent, among what this open sent (its table's description too).
+        QVERIFY(traza.open(QIODevice::ReadOnly));
+        QVERIFY(traza.seek(antes));
+        const QStringList enviadas = QString::fromUtf8(traza.readAll()).split(QLatin1Char('\n'));
+        traza.close();
+        QVERIFY2(enviadas.contains(enviada.isEmpty() ? sql : enviada), qPrintable(enviadas.join(QLatin1String(" | "))));
     }
 }
 
