@@ -42,7 +42,7 @@ void AnticipoPendientes::antesDeFila(Recordset& comprobantes)
         const QString cfg = db.SentenciaEnviada(sentenciaCfg, {clave});
         sentencias << cfg << bultos;
         if (generando)
-            sentencias << cfg << db.SentenciaEnviada(IntercambioEscritor::SentenciaClave(texto(f, cuentaCol)))
+            sentencias << db.SentenciaEnviada(IntercambioEscritor::SentenciaClave(texto(f, cuentaCol)))
                        << db.SentenciaEnviada(IntercambioEscritor::SentenciaDetalle(), {tc, id});
     }
     m_hasta = hasta;
