@@ -42,9 +42,11 @@ bool IniciarSistema(const QString& commandLine)
         const QString dbName = ParametroLinea(commandLine, QStringLiteral("@DbName"));
         const QString user = ParametroLinea(commandLine, QStringLiteral("@Usuario"));
         QString password = ParametroLinea(commandLine, QStringLiteral("@Password"));
-        // TLS asked on the command line counts over the environment (DbProvider reads it there).
+        // TLS and the way to the server asked on the command line count over the environment
+        // (DbProvider reads them there).
         for (const auto& [parametro, variable] : {std::pair{"@Cifrado", "RUVANTO_CIFRADO"},
-                                                  std::pair{"@CertificadoCA", "RUVANTO_CERTIFICADO_CA"}}) {
+                                                  std::pair{"@CertificadoCA", "RUVANTO_CERTIFICADO_CA"},
+                                                  std::pair{"@Motor", "RUVANTO_MOTOR"}}) {
             const QString valor = ParametroLinea(commandLine, QLatin1String(parametro));
             if (!valor.isEmpty())
                 qputenv(variable, valor.toLocal8Bit());

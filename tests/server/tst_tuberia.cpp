@@ -236,8 +236,11 @@ void TstTuberia::consultarIgual()
     const QStringList consultar{QStringLiteral("consultar"), QStringLiteral("--fecha-desde"), QStringLiteral("01/01/2000")};
     qputenv("RUVANTO_TUBERIA", "no");
     const Corrida uno = comando(consultar, Vb::Abort);
+    // The way to the server named on the command line counts over the environment.
     qputenv("RUVANTO_TUBERIA", "si");
-    const Corrida tubo = comando(consultar, Vb::Abort);
+    qputenv("RUVANTO_MOTOR", "odbc");
+    const Corrida tubo = comando(consultar + QStringList{QStringLiteral("@Motor=libpq;")}, Vb::Abort);
+    qputenv("RUVANTO_MOTOR", "libpq");
     QVERIFY(sql(QStringLiteral("UPDATE V_MV_CPTE SET FechaEntrega = NULL")));
     QCOMPARE(uno.estado, 0);
     QVERIFY(uno.out.count(QLatin1Char('\n')) > m_pendientes.size());
