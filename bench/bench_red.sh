@@ -72,12 +72,7 @@ limpiar() {
 }
 restaurar() {
   rm -rf "$work/TESTIGO"
-  pg_sql <<EOF
-CREATE TEMP TABLE k AS SELECT Codigo, Clave FROM MA_CUENTASADIC WITH NO DATA;
-\\copy k FROM '$work/claves.pg'
-UPDATE MA_CUENTASADIC m SET Clave = k.Clave FROM k WHERE m.Codigo = k.Codigo;
-UPDATE V_MV_CPTE SET FechaEntrega = NULL;
-EOF
+  bench_pg_restaurar_claves
   cp -r "$work/resultados/." "$work/pg/palm/"
 }
 

@@ -61,6 +61,17 @@ bench_demo() {
   bench_sql "$db" "UPDATE V_MV_CPTE SET FechaEntrega = NULL; DELETE FROM TA_CONFIGURACION WHERE Clave = 'QUVA_TC';"
 }
 
+# On PostgreSQL (the script's pg_sql), the state an import found: every voucher undated and
+# the customers' keys as saved in $work/claves.pg.
+bench_pg_restaurar_claves() {
+  pg_sql <<EOF
+CREATE TEMP TABLE k AS SELECT Codigo, Clave FROM MA_CUENTASADIC WITH NO DATA;
+\\copy k FROM '$work/claves.pg'
+UPDATE MA_CUENTASADIC m SET Clave = k.Clave FROM k WHERE m.Codigo = k.Codigo;
+UPDATE V_MV_CPTE SET FechaEntrega = NULL;
+EOF
+}
+
 # bench_limpiar_carpetas: the sellers' folders without exchange files, and no TESTIGO copies.
 bench_limpiar_carpetas() {
   rm -rf "$work/TESTIGO"

@@ -381,6 +381,15 @@ void Connection::invalidateSchema()
     m_preparadas.clear();  // a SELECT * compiled before may no longer describe the table
 }
 
+void* Connection::conexionPg() const
+{
+    const QSqlDatabase db = database();
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0)  // PGconn*
+        return nullptr;
+    return *static_cast<void* const*>(h.constData());
+}
+
 bool Connection::protegida() const
 {
     return m_inTransaction && !m_qtName.isEmpty() && database().driverName() == QLatin1String("QPSQL");
@@ -388,8 +397,7 @@ bool Connection::protegida() const
 
 RespuestaPg Connection::ejecutarProtegida(const QString& enviada)
 {
-    const QVariant h = database().driver()->handle();
-    TuberiaPg tuberia(h.isValid() ? *static_cast<void* const*>(h.constData()) : nullptr);
+    TuberiaPg tuberia(conexionPg());
     static const QByteArray marca = "SAVEPOINT ruvanto_sentencia";
     static const QByteArray volver = "ROLLBACK TO SAVEPOINT ruvanto_sentencia";
     static const QByteArray soltar = "RELEASE SAVEPOINT ruvanto_sentencia";
@@ -423,8 +431,8 @@ void Connection::anticipar(const QStringList& sentencias)
     olvidarAnticipadas();
     if (sentencias.isEmpty() || !anticipa())
         return;
-    const QVariant h = database().driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0)  // PGconn*
+    void* const conexion = conexionPg();
+    if (!conexion)
         return;
     QStringList enviadas;
     std::vector<QByteArray> textos;
@@ -437,7 +445,7 @@ void Connection::anticipar(const QStringList& sentencias)
     std::vector<RespuestaPg> respuestas;
     // A connection that failed on the way leaves nothing kept: each statement then runs
     // and fails on its own, with its own dialog.
-    if (!TuberiaPg(*static_cast<void* const*>(h.constData())).enviar(textos, respuestas))
+    if (!TuberiaPg(conexion).enviar(textos, respuestas))
         return;
     for (qsizetype i = 0; i < enviadas.size(); ++i)
         m_anticipadas[enviadas.at(i)].push_back(std::move(respuestas[static_cast<size_t>(i)]));

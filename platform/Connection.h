@@ -144,6 +144,7 @@ protected:
 
 private:
     void closeDatabase();
+    void* conexionPg() const;  // libpq's PGconn of Qt's PostgreSQL driver; null on any other
     void requireOpen(const QString& source) const;
     void applySessionSettings();
     void run(const QString& statement);

@@ -89,7 +89,17 @@ Cifrado cifrado(const QString& driver)
                                           "verificado: el servidor no ofrece TLS, su certificado no es de la autoridad "
                                           "indicada o no es del servidor nombrado.")
                          : QStringLiteral("No se pudo abrir la conexión cifrada (TLS): el servidor no ofrece TLS.");
-    if (driver.contains(QLatin1String("postgres"), Qt::CaseInsensitive)) {
+    if (driver == QLatin1String("libpq")) {
+        // Qt turns ";" into the blank that separates libpq's options: a path holding one
+        // would split in two.
+        if (ca.contains(QLatin1Char(';'))) {
+            c.error = QStringLiteral("La ruta del certificado raíz no puede llevar \";\": %1").arg(ca);
+            return c;
+        }
+        c.pieces << qMakePair(QStringLiteral("sslmode"), verificar ? QStringLiteral("verify-full") : QStringLiteral("require"));
+        if (!ca.isEmpty())
+            c.pieces << qMakePair(QStringLiteral("sslrootcert"), libpqValue(ca));
+    } else if (driver.contains(QLatin1String("postgres"), Qt::CaseInsensitive)) {
         c.pieces << qMakePair(QStringLiteral("SSLmode"), verificar ? QStringLiteral("verify-full") : QStringLiteral("require"));
         if (!ca.isEmpty())
             c.pieces << qMakePair(QStringLiteral("pqopt"), QStringLiteral("sslrootcert=") + libpqValue(ca));
@@ -125,28 +135,13 @@ DbTarget libpq(const QString& server, const QString& database, const QString& us
     t.databaseName = database;
     t.userName = user;
     t.password = password;
+    const Cifrado tls = cifrado(QStringLiteral("libpq"));
+    if (!tls.error.isEmpty())
+        return failure(ErrNum::E_FAIL, tls.error);
     QStringList opciones{QStringLiteral("connect_timeout=15")};
-    const QString modo = envOr("RUVANTO_CIFRADO", QStringLiteral("no")).toLower();
-    const QString ca = envOr("RUVANTO_CERTIFICADO_CA", QString());
-    if (modo != QLatin1String("no")) {
-        const bool verificar = modo == QLatin1String("verificado");
-        if (!verificar && modo != QLatin1String("requerido"))
-            return failure(ErrNum::E_FAIL,
-                           QStringLiteral("RUVANTO_CIFRADO=%1 no es válido: use no, requerido o verificado.").arg(modo));
-        if (!ca.isEmpty() && !QFileInfo(ca).isFile())
-            return failure(ErrNum::E_FAIL, QStringLiteral("No se encuentra el certificado raíz %1 (RUVANTO_CERTIFICADO_CA).").arg(ca));
-        // Qt turns ";" into the blank that separates libpq's options: a path holding one
-        // would split in two.
-        if (ca.contains(QLatin1Char(';')))
-            return failure(ErrNum::E_FAIL, QStringLiteral("La ruta del certificado raíz no puede llevar \";\": %1").arg(ca));
-        opciones << (verificar ? QStringLiteral("sslmode=verify-full") : QStringLiteral("sslmode=require"));
-        if (!ca.isEmpty())
-            opciones << QStringLiteral("sslrootcert=") + libpqValue(ca);
-        t.cifrado = verificar ? QStringLiteral("No se pudo abrir la conexión cifrada (TLS) con el certificado del servidor "
-                                               "verificado: el servidor no ofrece TLS, su certificado no es de la autoridad "
-                                               "indicada o no es del servidor nombrado.")
-                              : QStringLiteral("No se pudo abrir la conexión cifrada (TLS): el servidor no ofrece TLS.");
-    }
+    for (const auto& p : tls.pieces)
+        opciones << p.first + QLatin1Char('=') + p.second;
+    t.cifrado = tls.pedido;
     t.options = opciones.join(QLatin1Char(';'));
     t.ok = true;
     return t;

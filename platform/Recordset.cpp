@@ -347,6 +347,8 @@ void Recordset::abrir(const QString& sql, const QVariantList* valores, Connectio
     };
 
     bool conFilas = false;
+    // Elsewhere than on SQLite's own driver: whether the statement only reads.
+    const bool lectura = !connection.sqliteDirecto() && DbStatement::firstWord(statement) == QLatin1String("SELECT");
     if (connection.sqliteDirecto()) {
         std::unique_ptr<SentenciaSqlite> propia;
         Connection::Preparada* guardada = nullptr;
@@ -376,8 +378,7 @@ void Recordset::abrir(const QString& sql, const QVariantList* valores, Connectio
             impl->query = std::move(propia);
         else
             q->finish();
-    } else if (RespuestaPg anticipada; DbStatement::firstWord(statement) == QLatin1String("SELECT")
-                                         && connection.tomarAnticipada(statement, anticipada)) {
+    } else if (RespuestaPg anticipada; lectura && connection.tomarAnticipada(statement, anticipada)) {
         if (!anticipada.ok())
             throw connection.fail(anticipada.lastError(), kSource);
         conFilas = leer(anticipada, nullptr);
@@ -388,7 +389,7 @@ void Recordset::abrir(const QString& sql, const QVariantList* valores, Connectio
         conFilas = leer(respuesta, nullptr);
     } else {
         // What may write leaves the answers read ahead stale.
-        if (DbStatement::firstWord(statement) != QLatin1String("SELECT"))
+        if (!lectura)
             connection.olvidarAnticipadas();
         QSqlQuery q(db);
         q.setForwardOnly(true);

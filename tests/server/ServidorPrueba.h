@@ -72,6 +72,15 @@ public:
         }
     }
 
+    // Whether unixODBC knows an ODBC driver by this name (odbcinst -q -d lists them).
+    static bool controladorRegistrado(const QString& driver)
+    {
+        QProcess odbcinst;
+        odbcinst.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")});
+        return odbcinst.waitForFinished(30000)
+               && QString::fromLocal8Bit(odbcinst.readAllStandardOutput()).contains(QLatin1Char('[') + driver + QLatin1Char(']'));
+    }
+
     QString valor(const char* nombre) const { return m_valores.value(QLatin1String(nombre)); }
     // "host,port": the server as the program's @Server and connection string take it.
     QString servidor() const { return valor("PGHOST") + QLatin1Char(',') + valor("PGPORT"); }

@@ -85,10 +85,7 @@ void TstCifradoPg::initTestCase()
     QVERIFY(QDir().mkpath(m_dir.path() + "/home"));
     if (QStandardPaths::findExecutable("openssl").isEmpty())
         QSKIP("openssl is not installed (scripts/setup installs it)");
-    QProcess odbcinst;
-    odbcinst.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")});
-    if (!odbcinst.waitForFinished(30000)
-        || !QString::fromLocal8Bit(odbcinst.readAllStandardOutput()).contains('[' + kDriver + ']'))
+    if (!ServidorPrueba::controladorRegistrado(kDriver))
         QSKIP(qPrintable(QStringLiteral("the ODBC driver \"%1\" is not registered with unixODBC").arg(kDriver)));
 
     // The CA, the server's certificate for 127.0.0.1 signed by it, and another CA.

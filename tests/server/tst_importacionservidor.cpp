@@ -80,10 +80,7 @@ void TstImportacionServidor::initTestCase()
     m_bin = qEnvironmentVariable("RUVANTO_BIN") + QStringLiteral("/ruvanto");
     QVERIFY2(QFile::exists(m_bin), qPrintable(m_bin + " is missing"));
     QVERIFY(m_dir.isValid());
-    QProcess odbcinst;
-    odbcinst.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")});
-    if (!odbcinst.waitForFinished(30000)
-        || !QString::fromLocal8Bit(odbcinst.readAllStandardOutput()).contains(QLatin1Char('[') + kDriver + QLatin1Char(']')))
+    if (!ServidorPrueba::controladorRegistrado(kDriver))
         QSKIP("the PostgreSQL ODBC driver is not registered (scripts/setup installs it)");
     INICIAR_SERVIDOR_PRUEBA(m_servidor);
     qputenv("RUVANTO_ODBC_DRIVER", kDriver.toUtf8());

@@ -61,10 +61,7 @@ bool TstIndices::servidorListo()
     if (m_iniciado)
         return m_sinServidor.isEmpty();
     m_iniciado = true;
-    QProcess odbcinst;
-    odbcinst.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")});
-    if (!odbcinst.waitForFinished(30000)
-        || !QString::fromLocal8Bit(odbcinst.readAllStandardOutput()).contains(QLatin1Char('[') + kDriver + QLatin1Char(']'))) {
+    if (!ServidorPrueba::controladorRegistrado(kDriver)) {
         m_sinServidor = QStringLiteral("the ODBC driver \"%1\" is not registered (scripts/setup installs it)").arg(kDriver);
         return false;
     }

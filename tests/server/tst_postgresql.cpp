@@ -203,10 +203,7 @@ void TstPostgresql::initTestCase()
     m_bin = qEnvironmentVariable("RUVANTO_BIN") + QStringLiteral("/ruvanto");
     QVERIFY2(QFile::exists(m_bin), qPrintable(QStringLiteral("ruvanto not built at ") + m_bin));
     QVERIFY(m_dir.isValid());
-    QProcess odbcinst;
-    odbcinst.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")});
-    if (!odbcinst.waitForFinished(30000)
-        || !QString::fromLocal8Bit(odbcinst.readAllStandardOutput()).contains(QLatin1Char('[') + kDriver + QLatin1Char(']')))
+    if (!ServidorPrueba::controladorRegistrado(kDriver))
         QSKIP(qPrintable(QStringLiteral("the ODBC driver \"%1\" is not registered with unixODBC "
                                         "(package odbc-postgresql; scripts/setup installs it)").arg(kDriver)));
     INICIAR_SERVIDOR_PRUEBA(m_servidor);

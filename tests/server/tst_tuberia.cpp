@@ -256,9 +256,7 @@ void TstTuberia::importarReintentaElRegistro_data()
     QTest::addColumn<QByteArray>("motor");
     QTest::newRow("libpq") << QByteArray("libpq");
     // Only where psqlODBC is registered with unixODBC.
-    QProcess odbcinst;
-    odbcinst.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")});
-    if (odbcinst.waitForFinished(30000) && odbcinst.readAllStandardOutput().contains("[PostgreSQL Unicode]"))
+    if (ServidorPrueba::controladorRegistrado(QStringLiteral("PostgreSQL Unicode")))
         QTest::newRow("psqlODBC") << QByteArray("odbc");
 }
 
