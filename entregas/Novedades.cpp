@@ -13,6 +13,9 @@
 #include "ResultadoTomado.h"
 #include "TransaccionPasada.h"
 #include "SqlText.h"
+#include "SqlTrace.h"
+#include "Tentativa.h"
+#include "Connection.h"
 #include "TextoVb.h"
 #include "Utiles.h"
 #include "VbText.h"
@@ -54,6 +57,27 @@ QString valor(const QString& campo)
     return SqlText::quote(TextoVb::Trim(limpio));
 }
 
+// The reads a delivered record makes: its voucher, and its customer when it sent a key.
+QString sentenciaComprobante(const Def_ClientePalm& r)
+{
+    return QStringLiteral("select * from v_mv_cpte where tc = '") + valor(r.Tc) + QStringLiteral("' and idcomprobante = '")
+        + valor(r.IdComprobante) + QStringLiteral("'");
+}
+
+QString sentenciaCliente(const Def_ClientePalm& r)
+{
+    return QStringLiteral("Select * from ma_cuentasadic where codigo = '") + valor(ModGlobal::LimpiarTexto(r.Cuenta))
+        + QStringLiteral("'");
+}
+
+bool esEntregado(const Def_ClientePalm& r)
+{
+    return TextoVb::Trim(r.Estado).compare(QLatin1String("E"), Qt::CaseInsensitive) == 0;
+}
+
+// Records tried ahead at a time through libpq's pipeline: two waits for the server each.
+constexpr qint64 kLote = 200;
+
 // A record as the handheld leaves it: a state it writes and the line end in its place.
 // Only a file shorter than one record is judged by its state alone: in a longer one some
 // whole record must show its line end, or a file copied as text, whose records slide by
@@ -66,6 +90,9 @@ bool registroLegible(const QByteArray& bytes, bool sinRegistroEntero)
     return estadoValido && (finDeLinea || sinRegistroEntero);
 }
 }  // namespace
+
+Novedades::Novedades() = default;
+Novedades::~Novedades() = default;
 
 QString Novedades::ArchivoNovedades(const QString& vendedor)
 {
@@ -115,25 +142,104 @@ bool Novedades::leerArchivo(const QString& archivo, const QString& vendedor, Pas
 
     bool aplicado = true;
     m_vendedor = TextoVb::Trim(vendedor);
-    for (qint64 k = 1; k <= n; ++k) {
-        m_registro = k;
-        m_contexto = QStringLiteral("Vendedor %1, registro %2 de %3: ").arg(TextoVb::Trim(vendedor)).arg(k).arg(
-            QDir::toNativeSeparators(archivo));
-        const Resumen antes = resumen;
-        Registro r = aplicarRegistro(resultados, k, paso, resumen);
-        while (m_repetir) {
-            resumen = antes;
-            r = aplicarRegistro(resultados, k, paso, resumen);
+    m_archivo = archivo;
+    for (qint64 k = 1; k <= n;) {
+        const qint64 hasta = std::min(n, k + kLote - 1);
+        if (intentarLote(resultados, k, hasta, paso, resumen)) {
+            if (paso.left())
+                return false;
+            k = hasta + 1;
+            continue;
         }
-        if (r == Registro::Abandonado)
-            return false;
-        if (r == Registro::Fallido)
-            aplicado = false;
+        // Without the pipeline, or the batch tried ahead met a failure: one record, and one
+        // statement, at a time, each failure with its dialog in its place.
+        for (; k <= hasta; ++k) {
+            situar(k);
+            const Resumen antes = resumen;
+            Registro r = aplicarRegistro(resultados, k, paso, resumen);
+            while (m_repetir) {
+                resumen = antes;
+                r = aplicarRegistro(resultados, k, paso, resumen);
+            }
+            if (r == Registro::Abandonado)
+                return false;
+            if (r == Registro::Fallido)
+                aplicado = false;
+        }
     }
     m_contexto.clear();
     if (!paso([&] { resultados.close(); }))
         return false;
     return aplicado;
+}
+
+void Novedades::situar(qint64 k)
+{
+    m_registro = k;
+    m_contexto = QStringLiteral("Vendedor %1, registro %2 de %3: ").arg(m_vendedor).arg(k).arg(QDir::toNativeSeparators(m_archivo));
+}
+
+bool Novedades::intentarLote(FixedRecordFile& resultados, qint64 desde, qint64 hasta, Pasos& paso, Resumen& resumen)
+{
+    DB_Dll& db = DB_Dll::instance();
+    if (!m_transaccion || !db.gCnn || db.gCnn->state() != 1 || !db.gCnn->porLotes())
+        return false;
+    Connection& cn = *db.gCnn;
+    // Every read the batch will make goes ahead, after the batch's savepoint.
+    QStringList lecturas;
+    try {
+        Tentativa tentativa;
+        for (qint64 k = desde; k <= hasta; ++k) {
+            const Def_ClientePalm r = Def_ClientePalm::desde(resultados.read(k));
+            if (!esEntregado(r))
+                continue;
+            lecturas << db.SentenciaEnviada(sentenciaComprobante(r));
+            if (!ModGlobal::LimpiarTexto(r.Clave).isEmpty())
+                lecturas << db.SentenciaEnviada(sentenciaCliente(r));
+        }
+    } catch (...) {
+        return false;
+    }
+    if (!cn.abrirLote(lecturas))
+        return false;
+
+    const Resumen antes = resumen;
+    const qsizetype registradas = db.gSentencias.size();
+    m_retenidos.clear();
+    SqlTrace::retener();
+    bool bien = true;
+    try {
+        Tentativa tentativa;
+        for (qint64 k = desde; k <= hasta && bien; ++k) {
+            situar(k);
+            bien = aplicarRegistro(resultados, k, paso, resumen) == Registro::Aplicado && !m_repetir;
+        }
+    } catch (...) {
+        bien = false;
+    }
+    bien = cn.cerrarLote() && bien;
+    SqlTrace::soltar(bien);
+    if (!bien) {
+        resumen = antes;
+        db.gSentencias.resize(std::min(registradas, db.gSentencias.size()));
+        m_retenidos.clear();
+        if (m_transaccion)
+            m_transaccion->soltarMarca();  // undone with the batch
+        return false;
+    }
+    // The batch stands: what it held for the output and the window happens now, in its order.
+    std::vector<Retenido> retenidos;
+    retenidos.swap(m_retenidos);
+    for (Retenido& e : retenidos) {
+        if (e.entregado) {
+            if (cargarList2)
+                paso([&] { cargarList2(*e.entregado); });
+            db.CierraRecordset(*e.entregado);
+        } else {
+            anunciar(e.advertencia);
+        }
+    }
+    return true;
 }
 
 Novedades::Registro Novedades::aplicarRegistro(FixedRecordFile& resultados, qint64 k, Pasos& paso, Resumen& resumen)
@@ -153,13 +259,17 @@ Novedades::Registro Novedades::aplicarRegistro(FixedRecordFile& resultados, qint
     m_repetir = false;
     m_escrito = false;
     // The voucher counts as dated, and joins the list of those delivered, once its date
-    // stands: a later failure that went back to the record's mark undid it.
-    Recordset rs;
+    // stands: a later failure that went back to the record's mark undid it. In a batch tried
+    // ahead it joins the list once the batch stands.
+    auto rsPropio = std::make_unique<Recordset>();
+    Recordset& rs = *rsPropio;
     bool fechado = false;
     auto fin = [&] {
         if (fechado && !m_deshecho) {
             ++resumen.fechados;
-            if (cargarList2)
+            if (cargarList2 && Tentativa::activa())
+                m_retenidos.push_back({QString(), std::move(rsPropio)});
+            else if (cargarList2)
                 hacer([&] { cargarList2(rs); });
         }
         if (m_transaccion)
@@ -172,7 +282,7 @@ Novedades::Registro Novedades::aplicarRegistro(FixedRecordFile& resultados, qint
     if (!hacer([&] {
             r = Def_ClientePalm::desde(resultados.read(k));
             ++resumen.registros;
-            entregado = TextoVb::Trim(r.Estado).compare(QLatin1String("E"), Qt::CaseInsensitive) == 0;
+            entregado = esEntregado(r);
         }))
         return fin();
     if (!entregado)
@@ -192,8 +302,7 @@ Novedades::Registro Novedades::aplicarRegistro(FixedRecordFile& resultados, qint
                 m_transaccion->marcar();
         }))
         return fin();
-    QString sql = QStringLiteral("select * from v_mv_cpte where tc = '") + valor(r.Tc)
-        + QStringLiteral("' and idcomprobante = '") + valor(r.IdComprobante) + QStringLiteral("'");
+    QString sql = sentenciaComprobante(r);
     if (!hacer([&] { db.AbrirRecordset(sql, rs, nullptr, 2, 3, -1, true); }))
         return fin();
     bool encontrado = false;
@@ -213,11 +322,9 @@ Novedades::Registro Novedades::aplicarRegistro(FixedRecordFile& resultados, qint
         return fin();
     if (clave.isEmpty())
         return fin();
-    QString cuenta;
-    if (!hacer([&] { cuenta = valor(ModGlobal::LimpiarTexto(r.Cuenta)); }))
+    if (!hacer([&] { sql = sentenciaCliente(r); }))
         return fin();
     Recordset cliente;
-    sql = QStringLiteral("Select * from ma_cuentasadic where codigo = '") + cuenta + QStringLiteral("'");
     if (!hacer([&] { db.AbrirRecordset(sql, cliente, nullptr, 2, 3, -1, true); }))
         return fin();
     if (!hacer([&] {
@@ -232,7 +339,8 @@ Novedades::Registro Novedades::aplicarRegistro(FixedRecordFile& resultados, qint
         return fin();
     hacer([&] { db.CierraRecordset(cliente); });
     const Registro hecho = fin();
-    db.CierraRecordset(rs);
+    if (rsPropio)
+        db.CierraRecordset(rs);
     return hecho;
 }
 
@@ -251,6 +359,14 @@ void Novedades::advertirFecha(const Def_ClientePalm& r)
                               .arg(m_registro)
                               .arg(TextoVb::Trim(r.FechaEntrega), TextoVb::Trim(r.HoraEntrega), TextoVb::Trim(r.Tc),
                                    TextoVb::Trim(r.IdComprobante));
+    if (Tentativa::activa())
+        m_retenidos.push_back({texto, nullptr});
+    else
+        anunciar(texto);
+}
+
+void Novedades::anunciar(const QString& texto)
+{
     if (advertir)
         advertir(texto);
     DB_Dll& db = DB_Dll::instance();

@@ -20,6 +20,8 @@
 #include <QStringList>
 #include "TransaccionPasada.h"
 #include <functional>
+#include <memory>
+#include <vector>
 #include <optional>
 
 class FixedRecordFile;
@@ -52,6 +54,9 @@ public:
         QList<Lectura> lecturas;  // per results file met, in the order of the sellers
     };
 
+    Novedades();
+    ~Novedades();
+
     // What the window shows; an empty member does nothing.
     std::function<void()> encolumnar;             // empties the delivered list
     std::function<void(Recordset&)> cargarList2;  // adds a dated voucher to it
@@ -78,6 +83,12 @@ private:
     // Abort leaves `paso` left.
     bool leerArchivo(const QString& archivo, const QString& vendedor, Pasos& paso, Resumen& resumen);
     Registro aplicarRegistro(FixedRecordFile& resultados, qint64 k, Pasos& paso, Resumen& resumen);
+    // Records desde..hasta tried ahead as one batch through libpq's pipeline; true when the
+    // batch stands, as if its records had run one by one. False when there is no pipeline or
+    // anything failed: nothing of the batch was done, and it is to run one record at a time.
+    bool intentarLote(FixedRecordFile& resultados, qint64 desde, qint64 hasta, Pasos& paso, Resumen& resumen);
+    // The record being read, for the error dialog and the warnings.
+    void situar(qint64 k);
     // Copies the taken file to "TESTIGO" and deletes it; false (and said) when it stays,
     // also when its content is no longer `leida` (its bytes when it was read; none when
     // they could not be read). copia: where its copy in "TESTIGO" went.
@@ -85,14 +96,23 @@ private:
                                QString& copia);
     // Reports a delivered record whose date or time is no real moment.
     void advertirFecha(const Def_ClientePalm& r);
+    void anunciar(const QString& advertencia);  // to the output and "BXERR.LOG"
     // The file's bytes; none when it cannot be read.
     static std::optional<QByteArray> contenido(const QString& archivo);
     static void avisar(const QString& archivo, const QString& motivo);
 
     std::optional<TransaccionPasada> m_transaccion;  // the writes of the import
     QString m_contexto;  // seller and record the error dialog names
-    QString m_vendedor;  // the file's seller and the record being read, for warnings
+    QString m_vendedor;  // the file's seller, the file and the record being read
+    QString m_archivo;
     qint64 m_registro = 0;
+    // What a batch tried ahead holds until it stands: a warning, or a dated voucher for the
+    // delivered list.
+    struct Retenido {
+        QString advertencia;
+        std::unique_ptr<Recordset> entregado;
+    };
+    std::vector<Retenido> m_retenidos;
     bool m_ignorado = false;  // the last failure shown was answered Ignore
     // The record's writes were undone by going back to its mark; with Retry the record is
     // applied again from its start (its date would otherwise be lost with the step alone).

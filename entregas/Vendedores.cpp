@@ -17,10 +17,21 @@ QList<Vendedor> Leer()
         Vendedor v;
         v.id = Utiles::SinNuloTexto(rs.value(QStringLiteral("IdVendedor")));
         v.nombre = Utiles::SinNuloTexto(rs.value(QStringLiteral("Nombre")));
-        v.carpeta = ModGlobal::Cfg(IntercambioArchivos::ClaveCarpeta(v.id));
         vendedores.append(v);
     }
     db.CierraRecordset(rs);
+    // Each seller's folder setting: through libpq all of them sent ahead in one pipeline.
+    if (db.AnticipaLecturas()) {
+        QStringList sentencias;
+        for (const Vendedor& v : std::as_const(vendedores)) {
+            QString clave;
+            const QString sentencia = ModGlobal::SentenciaCfg(IntercambioArchivos::ClaveCarpeta(v.id), clave);
+            sentencias << db.SentenciaEnviada(sentencia, {clave});
+        }
+        db.AnticiparLecturas(sentencias);
+    }
+    for (Vendedor& v : vendedores)
+        v.carpeta = ModGlobal::Cfg(IntercambioArchivos::ClaveCarpeta(v.id));
     return vendedores;
 }
 }  // namespace Vendedores

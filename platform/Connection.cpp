@@ -15,6 +15,16 @@ namespace {
 const QString kSource = QStringLiteral("ADODB.Connection");
 QAtomicInt g_connectionCounter;
 QAtomicInt g_tomadas;  // answers sent ahead and taken
+QAtomicInt g_deshechos;  // batches undone
+const QByteArray kMarcaLote = QByteArrayLiteral("SAVEPOINT ruvanto_lote");
+const QByteArray kVolverLote = QByteArrayLiteral("ROLLBACK TO SAVEPOINT ruvanto_lote");
+const QByteArray kSoltarLote = QByteArrayLiteral("RELEASE SAVEPOINT ruvanto_lote");
+
+bool tuberiaPermitida()
+{
+    return qEnvironmentVariable("RUVANTO_TUBERIA").trimmed().compare(QLatin1String("no"), Qt::CaseInsensitive) != 0;
+}
+
 // Rewritten statements kept per connection; past this many the cache starts again, so
 // that a run of statements that each carry their own values cannot make it grow.
 constexpr qsizetype kAdaptedKept = 512;
@@ -170,6 +180,7 @@ void Connection::requireOpen(const QString& source) const
 
 void Connection::run(const QString& statement)
 {
+    vaciarLote();
     olvidarAnticipadas();
     QSqlQuery q(database());
     if (!exec(q, statement))
@@ -295,8 +306,14 @@ void Connection::savepoint(const QString& name)
 {
     if (m_engine == Engine::SqlServer)
         run(QStringLiteral("SAVE TRANSACTION ") + name);
-    else if (m_engine != Engine::SQLite)
-        run(QStringLiteral("SAVEPOINT ") + name);
+    else if (m_engine != Engine::SQLite) {
+        const QString statement = QStringLiteral("SAVEPOINT ") + name;
+        if (diferir(statement, -1)) {
+            SqlTrace::record(statement);
+            return;
+        }
+        run(statement);
+    }
 }
 
 void Connection::rollbackToSavepoint(const QString& name)
@@ -397,6 +414,13 @@ bool Connection::protegida() const
 
 RespuestaPg Connection::ejecutarProtegida(const QString& enviada)
 {
+    if (m_lote && DbStatement::firstWord(enviada) == QLatin1String("SELECT")) {
+        return releer(enviada);
+    }
+    vaciarLote();  // what is answered now sees the batch's writes before it
+    // A write not queued may touch any row: what was read ahead is stale.
+    if (m_lote)
+        olvidarAnticipadas();
     TuberiaPg tuberia(conexionPg());
     static const QByteArray marca = "SAVEPOINT ruvanto_sentencia";
     static const QByteArray volver = "ROLLBACK TO SAVEPOINT ruvanto_sentencia";
@@ -416,14 +440,137 @@ RespuestaPg Connection::ejecutarProtegida(const QString& enviada)
 
 int Connection::anticipadasTomadas() { return g_tomadas.loadRelaxed(); }
 
+int Connection::lotesDeshechos() { return g_deshechos.loadRelaxed(); }
+
 bool Connection::anticipa() const
 {
-    if (m_inTransaction || m_qtName.isEmpty())
-        return false;
-    if (qEnvironmentVariable("RUVANTO_TUBERIA").trimmed().compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+    if (m_inTransaction || m_qtName.isEmpty() || !tuberiaPermitida())
         return false;
     const QSqlDatabase db = database();
     return db.isOpen() && db.driverName() == QLatin1String("QPSQL");
+}
+
+bool Connection::porLotes() const { return protegida() && tuberiaPermitida(); }
+
+bool Connection::abrirLote(const QStringList& lecturas)
+{
+    m_anticipadas.clear();
+    if (m_lote || !porLotes() || !conexionPg())
+        return false;
+    std::vector<QByteArray> textos{kMarcaLote};
+    QStringList enviadas;
+    for (const QString& s : lecturas) {
+        enviadas << adaptSql(s);
+        textos.push_back(enviadas.last().toUtf8());
+    }
+    std::vector<RespuestaPg> respuestas;
+    if (!TuberiaPg(conexionPg()).enviar(textos, respuestas) || !respuestas[0].ok())
+        return false;
+    for (qsizetype i = 0; i < enviadas.size(); ++i) {
+        if (!respuestas[static_cast<size_t>(i) + 1].ok()) {
+            // The failed read is made again in its place, without the batch.
+            std::vector<RespuestaPg> vuelta;
+            TuberiaPg(conexionPg()).enviar({kVolverLote, kSoltarLote}, vuelta);
+            return false;
+        }
+    }
+    for (qsizetype i = 0; i < enviadas.size(); ++i)
+        m_anticipadas[enviadas.at(i)].push_back(std::move(respuestas[static_cast<size_t>(i) + 1]));
+    m_lote.emplace();
+    return true;
+}
+
+bool Connection::diferir(const QString& enviada, int filas, const QString& fila, const LotePg::Valores& valores)
+{
+    if (!m_lote)
+        return false;
+    m_lote->diferir(enviada.toUtf8(), filas, fila, valores);
+    return true;
+}
+
+QString Connection::filaClave(const QString& tabla, const QList<QVariant>& clave)
+{
+    QString fila = tabla.toLower();
+    for (const QVariant& v : clave)
+        fila += QChar(0x1F) + (v.isNull() ? QStringLiteral("\\N") : v.toString());
+    return fila;
+}
+
+bool Connection::enviarDiferidas(const std::vector<QByteArray>& despues, std::vector<RespuestaPg>* respuestasDespues)
+{
+    const std::vector<LotePg::Diferida> cola = m_lote->tomar();
+    std::vector<QByteArray> textos;
+    textos.reserve(cola.size() + despues.size());
+    for (const LotePg::Diferida& d : cola)
+        textos.push_back(d.texto);
+    textos.insert(textos.end(), despues.begin(), despues.end());
+    if (textos.empty())
+        return true;
+    std::vector<RespuestaPg> respuestas;
+    if (!TuberiaPg(conexionPg()).enviar(textos, respuestas))
+        return false;
+    for (size_t i = 0; i < cola.size(); ++i) {
+        if (!cola[i].cumplida(respuestas[i]))
+            return false;
+    }
+    if (respuestasDespues) {
+        respuestasDespues->assign(std::make_move_iterator(respuestas.begin() + static_cast<std::ptrdiff_t>(cola.size())),
+                                  std::make_move_iterator(respuestas.end()));
+        return true;
+    }
+    for (size_t i = cola.size(); i < respuestas.size(); ++i) {
+        if (!respuestas[i].ok())
+            return false;
+    }
+    return true;
+}
+
+AppError Connection::loteFallido()
+{
+    m_lote->fallido = true;
+    return fail(ErrorItem{ErrNum::E_FAIL, QStringLiteral("Una sentencia del lote no tuvo la respuesta supuesta."), kSource,
+                          QStringLiteral("HY000"), 0});
+}
+
+RespuestaPg Connection::releer(const QString& enviada)
+{
+    // The readings of the same text still kept were read before the write that made this
+    // one stale: they go again with it, after the queued writes.
+    std::deque<RespuestaPg> viejas;
+    if (const auto kept = m_anticipadas.find(enviada); kept != m_anticipadas.end()) {
+        viejas.swap(kept->second);
+        m_anticipadas.erase(kept);
+    }
+    const std::vector<QByteArray> lecturas(viejas.size() + 1, enviada.toUtf8());
+    std::vector<RespuestaPg> respuestas;
+    if (!enviarDiferidas(lecturas, &respuestas))
+        throw loteFallido();
+    for (size_t i = 1; i < respuestas.size(); ++i) {
+        respuestas[i].setEscriturasVistas(m_lote->escrituras());
+        m_anticipadas[enviada].push_back(std::move(respuestas[i]));
+    }
+    return std::move(respuestas[0]);
+}
+
+void Connection::vaciarLote()
+{
+    if (m_lote && !m_lote->vacio() && !enviarDiferidas())
+        throw loteFallido();
+}
+
+bool Connection::cerrarLote()
+{
+    if (!m_lote)
+        return false;
+    const bool bien = !m_lote->fallido && enviarDiferidas({kSoltarLote});
+    m_lote.reset();
+    m_anticipadas.clear();
+    if (!bien) {
+        g_deshechos.fetchAndAddRelaxed(1);
+        std::vector<RespuestaPg> vuelta;
+        TuberiaPg(conexionPg()).enviar({kVolverLote, kSoltarLote}, vuelta);
+    }
+    return bien;
 }
 
 void Connection::anticipar(const QStringList& sentencias)

@@ -15,6 +15,7 @@
 #include "DbEngine.h"
 #include "DbSchema.h"
 #include "ErrorCollection.h"
+#include "LotePg.h"
 #include "SentenciaSqlite.h"
 #include "TuberiaPg.h"
 #include <QSqlDatabase>
@@ -24,6 +25,8 @@
 #include <QString>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <unordered_map>
 
 class Connection {
@@ -119,10 +122,37 @@ public:
     // goes back to that savepoint and the statement's error is reported as any other.
     bool protegida() const;
     RespuestaPg ejecutarProtegida(const QString& enviada);
-    // How many result sets of the process took an answer sent ahead (diagnostics).
+    // How many result sets of the process took an answer sent ahead, and how many batches
+    // were undone to run again one statement at a time (diagnostics).
     static int anticipadasTomadas();
+    static int lotesDeshechos();
     // Any write, transaction or schema change makes the answers kept stale.
     void olvidarAnticipadas() { m_anticipadas.clear(); }
+
+    // PostgreSQL through libpq inside a transaction (the import): a batch of work tried
+    // ahead, waiting for the server about twice instead of once per statement, unless
+    // RUVANTO_TUBERIA=no. abrirLote() marks a savepoint and sends the batch's reads in one
+    // pipeline (kept as anticipar() keeps them); false, with nothing open, when one of them
+    // failed or the connection did. Until cerrarLote() a write by key given to diferir() is
+    // queued instead of sent, assumed to touch its one row; a read sent ahead whose answer
+    // holds a row the batch wrote since takes what the batch wrote there, and is queued to
+    // be checked (LotePg). A read with no answer kept is sent with the queue before it and
+    // with the same text's other readings kept; anything else first sends the queue.
+    // cerrarLote() sends what is queued and releases the savepoint: true when every
+    // statement got the answer assumed for it; otherwise the batch is undone back to its
+    // savepoint, and false: the caller runs it again one statement at a time, where a
+    // failure meets its dialog.
+    bool porLotes() const;
+    bool abrirLote(const QStringList& lecturas);
+    // The open batch; null when none is open.
+    LotePg* lote() { return m_lote ? &*m_lote : nullptr; }
+    bool enLote() const { return m_lote.has_value(); }
+    // Queues a statement as sent inside the open batch; false when none is open. filas:
+    // the rows it must touch (-1: any), assumed now and checked when it is sent. fila: the
+    // row it writes (filaClave), empty for what writes none (a savepoint); valores: what it sets.
+    bool diferir(const QString& enviada, int filas, const QString& fila = QString(), const LotePg::Valores& valores = {});
+    bool cerrarLote();
+    static QString filaClave(const QString& tabla, const QList<QVariant>& clave);
 
     // Records an engine error in errors() and returns the exception to throw.
     AppError fail(const QSqlError& error, const QString& source);
@@ -148,11 +178,21 @@ private:
     void requireOpen(const QString& source) const;
     void applySessionSettings();
     void run(const QString& statement);
+    // Sends the statements queued in the batch, then the given ones, in one pipeline; false
+    // when one failed or touched other than its assumed rows. The queue is emptied.
+    // With respuestasDespues the answers of the given statements are handed back unchecked.
+    bool enviarDiferidas(const std::vector<QByteArray>& despues = {}, std::vector<RespuestaPg>* respuestasDespues = nullptr);
+    void vaciarLote();
+    // A read inside a batch that takes no answer kept (see above).
+    RespuestaPg releer(const QString& enviada);
+    // Marks the batch failed; the error to throw (the attempt ends, and is run again).
+    AppError loteFallido();
     DbSchema m_schema;
     std::unordered_map<QString, std::unique_ptr<Preparada>> m_preparadas;
     QHash<QString, QString> m_adapted;  // statement as written -> as sent
     std::unordered_map<QString, std::deque<RespuestaPg>> m_anticipadas;  // as sent -> answers, oldest first
     bool m_inTransaction = false;
+    std::optional<LotePg> m_lote;
     bool m_sqliteDirecto = false;
     std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
 };

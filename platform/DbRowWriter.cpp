@@ -52,13 +52,21 @@ bool ejecutar(QSqlQuery& q, const Connection& conn, const QString& statement, co
 
 // Runs a statement with its values bound in order and hands it to use() before it is
 // finished. On SQLite its compiled form is kept by the connection: an import writes many
-// rows with the same statement.
+// rows with the same statement. filas: the rows a write by key must touch; inside a batch
+// of libpq's pipeline such a write waits in its queue, assumed to touch them.
 template <class Use>
-void run(Connection& conn, const QString& statement, const QList<QVariant>& binds, Use&& use)
+void run(Connection& conn, const QString& statement, const QList<QVariant>& binds, Use&& use, int filas = -1,
+         const QString& fila = QString(), const LotePg::Valores& valores = {})
 {
     if (conn.protegida()) {
         SqlTrace::record(statement);
-        RespuestaPg r = conn.ejecutarProtegida(conLiterales(statement, binds));
+        const QString enviada = conLiterales(statement, binds);
+        if (filas >= 0 && conn.diferir(enviada, filas, fila, valores)) {
+            RespuestaPg supuesta = RespuestaPg::supuesta(filas);
+            use(supuesta);
+            return;
+        }
+        RespuestaPg r = conn.ejecutarProtegida(enviada);
         if (!r.ok())
             throw conn.fail(r.lastError(), kSource);
         use(r);
@@ -156,11 +164,13 @@ void DbRowWriter::update(const QList<QVariant>& original, const QList<QVariant>&
 {
     QStringList sets;
     QList<QVariant> binds;
+    LotePg::Valores valores;
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!assigned.at(i) || (m_key == Key::Rowid && i == m_keyColumns.first()))
             continue;
         sets << quoteName(m_columns.at(i).name) + QLatin1String(" = ?");
         binds << bind(i, edited.at(i));
+        valores.append({m_columns.at(i).name, edited.at(i)});
     }
     if (sets.isEmpty())
         return;
@@ -197,7 +207,7 @@ void DbRowWriter::update(const QList<QVariant>& original, const QList<QVariant>&
     run(m_conn,
         m_conn.adaptSql(QLatin1String("UPDATE ") + m_table + QLatin1String(" SET ") + sets.join(QStringLiteral(", "))
                         + QLatin1String(" WHERE ") + where),
-        binds + whereBinds, [&](auto& q) { n = q.numRowsAffected(); });
+        binds + whereBinds, [&](auto& q) { n = q.numRowsAffected(); }, m_key == Key::PrimaryKey ? 1 : -1, fila(original), valores);
     if (m_key != Key::OriginalValues) {
         if (n == 0)
             throw m_conn.fail(notLocated);
@@ -268,6 +278,16 @@ QList<QVariant> DbRowWriter::readBack(const QString& where, const QList<QVariant
         row[i] = v.isNull() ? QVariant() : v;
     }
     return row;
+}
+
+QString DbRowWriter::fila(const QList<QVariant>& original) const
+{
+    if (m_key != Key::PrimaryKey)
+        return QString();
+    QList<QVariant> clave;
+    for (int i : m_keyColumns)
+        clave << original.at(i);
+    return Connection::filaClave(m_table, clave);
 }
 
 QVariant DbRowWriter::bind(int column, const QVariant& value) const

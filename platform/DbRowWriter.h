@@ -33,6 +33,8 @@ private:
     QList<QVariant> readBack(const QString& where, const QList<QVariant>& binds, const QList<QVariant>& edited) const;
 
     QVariant bind(int column, const QVariant& value) const;  // as the engine's driver takes it
+    // The row a write by primary key touches (Connection::filaClave); empty for other keys.
+    QString fila(const QList<QVariant>& original) const;
     Connection& m_conn;
     QString m_table;  // as written in the statement
     QList<DbColumn> m_columns;

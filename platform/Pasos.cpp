@@ -1,5 +1,6 @@
 #include "Pasos.h"
 #include "Prompts.h"
+#include "Tentativa.h"
 
 Pasos::Pasos(Handler handler) : m_handler(std::move(handler)) {}
 
@@ -14,6 +15,8 @@ bool Pasos::operator()(const std::function<void()>& step)
             step();
             return true;
         } catch (...) {
+            if (Tentativa::activa())
+                throw;
             if (!m_handler)
                 return true;
             m_lastAnswer = m_handler(asAppError(std::current_exception()));

@@ -1,4 +1,5 @@
 #include "Prompts.h"
+#include "Tentativa.h"
 #include "TextosError.h"
 #include "AppError.h"
 #include <QCoreApplication>
@@ -132,6 +133,8 @@ QList<int> answersFor(int buttons)
 
 int MsgBox(const QString& text, int style, const QString& title)
 {
+    if (Tentativa::activa())
+        throw AppError(ErrNum::ComponentFailure, text);
     Shown s;
     s.kind = QStringLiteral("MsgBox");
     // The operating system's messages reach here in English, inside error descriptions.
@@ -168,6 +171,8 @@ int MsgBox(const QString& text, int style, const QString& title)
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    if (Tentativa::activa())
+        throw AppError(ErrNum::ComponentFailure, prompt);
     Shown s;
     s.kind = QStringLiteral("InputBox");
     s.text = prompt;

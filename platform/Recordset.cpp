@@ -346,6 +346,34 @@ void Recordset::abrir(const QString& sql, const QVariantList* valores, Connectio
         return true;
     };
 
+    // Inside a batch an answer read ahead stands as read unless it holds a row the batch
+    // wrote since: then those rows take what the batch wrote (checked when the batch is
+    // sent). A result set that cannot name its rows' key takes it only before any write.
+    const auto alDia = [&](RespuestaPg& r) {
+        LotePg* lote = connection.lote();
+        if (!lote || !lote->escrito())
+            return true;
+        if (!updatable || !target.exists || target.primaryKey.isEmpty())
+            return false;
+        QList<int> clave;
+        const QSqlRecord campos = r.record();
+        for (const QString& k : std::as_const(target.primaryKey)) {
+            const int at = campos.indexOf(k);
+            if (at < 0)
+                return false;
+            clave << at;
+        }
+        QList<QPair<int, QString>> escritas;
+        for (int f = 0; f < r.filas(); ++f) {
+            QList<QVariant> valores;
+            for (int at : std::as_const(clave))
+                valores << r.valorEn(f, at);
+            const QString fila = Connection::filaClave(single, valores);
+            if (lote->escritaDespues(fila, r))
+                escritas.append({f, fila});
+        }
+        return escritas.isEmpty() || lote->prever(statement.toUtf8(), r, escritas);
+    };
     bool conFilas = false;
     // Elsewhere than on SQLite's own driver: whether the statement only reads.
     const bool lectura = !connection.sqliteDirecto() && DbStatement::firstWord(statement) == QLatin1String("SELECT");
@@ -378,7 +406,8 @@ void Recordset::abrir(const QString& sql, const QVariantList* valores, Connectio
             impl->query = std::move(propia);
         else
             q->finish();
-    } else if (RespuestaPg anticipada; lectura && connection.tomarAnticipada(statement, anticipada)) {
+    } else if (RespuestaPg anticipada;
+               lectura && connection.tomarAnticipada(statement, anticipada) && alDia(anticipada)) {
         if (!anticipada.ok())
             throw connection.fail(anticipada.lastError(), kSource);
         conFilas = leer(anticipada, nullptr);
@@ -643,7 +672,9 @@ void Recordset::update()
     if (d->life.expired() || d->conn->state() == 0)
         throw AppError(ErrNum::ObjectClosed, QStringLiteral("No se permite realizar esta operación si el objeto está cerrado."),
                        kSource);
-    d->conn->olvidarAnticipadas();
+    // Inside a batch the write names the row it touches instead (DbRowWriter::fila).
+    if (!d->conn->enLote())
+        d->conn->olvidarAnticipadas();
     if (d->table.isEmpty())
         throw d->conn->fail(ErrorItem{ErrNum::E_FAIL,
                                       QStringLiteral("No hay suficiente información de la tabla base para actualizar o renovar."),

@@ -8,6 +8,8 @@ namespace {
 struct Trace {
     QMutex mutex;
     std::unique_ptr<QFile> file;  // null when the trace is off or the file cannot be opened
+    bool held = false;
+    QByteArray heldLines;
 };
 
 Trace& trace()
@@ -48,7 +50,27 @@ void record(const QString& statement)
         return;
     const QByteArray bytes = line(statement);
     QMutexLocker lock(&t.mutex);
-    t.file->write(bytes);  // unbuffered: one write per line, in the file at once
+    if (t.held)
+        t.heldLines.append(bytes);
+    else
+        t.file->write(bytes);  // unbuffered: one write per line, in the file at once
+}
+
+void retener()
+{
+    Trace& t = trace();
+    QMutexLocker lock(&t.mutex);
+    t.held = t.file != nullptr;
+}
+
+void soltar(bool escribir)
+{
+    Trace& t = trace();
+    QMutexLocker lock(&t.mutex);
+    if (escribir && t.file && !t.heldLines.isEmpty())
+        t.file->write(t.heldLines);
+    t.heldLines.clear();
+    t.held = false;
 }
 
 }  // namespace SqlTrace

@@ -10,4 +10,8 @@ namespace SqlTrace {
 // Whether the trace is on (the variable was set when the first statement was sent).
 bool enabled();
 void record(const QString& statement);
+// Lines recorded from now on are held instead of written, until soltar(): written then in
+// their order when escribir, dropped otherwise (a batch tried ahead that is run again).
+void retener();
+void soltar(bool escribir);
 }  // namespace SqlTrace

@@ -126,6 +126,13 @@ RespuestaPg RespuestaPg::fallida(const QSqlError& error)
     return r;
 }
 
+RespuestaPg RespuestaPg::supuesta(int filas)
+{
+    RespuestaPg r;
+    r.m_afectadas = filas;
+    return r;
+}
+
 QSqlError TuberiaPg::error() const
 {
     const char* texto = m_conexion ? PQerrorMessage(static_cast<PGconn*>(m_conexion)) : "";

@@ -20,8 +20,18 @@ public:
     QVariant value(int i) const { return m_valores.at(static_cast<size_t>(m_fila) * m_record.count() + i); }
     QSqlError lastError() const { return m_error; }
     int numRowsAffected() const { return m_afectadas; }
+    // Inside a batch of libpq's pipeline: how many of the batch's writes had been sent
+    // when this was read (what it cannot have seen is newer).
+    int escriturasVistas() const { return m_escrituras; }
+    void setEscriturasVistas(int n) { m_escrituras = n; }
+    // Any row, without moving the reading.
+    int filas() const { return m_filas; }
+    QVariant valorEn(int fila, int i) const { return m_valores.at(static_cast<size_t>(fila) * m_record.count() + i); }
+    void ponerValor(int fila, int i, const QVariant& v) { m_valores.at(static_cast<size_t>(fila) * m_record.count() + i) = v; }
     // An answer that only says why the statement could not be run (a lost connection).
     static RespuestaPg fallida(const QSqlError& error);
+    // The answer a write queued in a batch is assumed to get: success, touching filas rows.
+    static RespuestaPg supuesta(int filas);
 
 private:
     friend class TuberiaPg;
@@ -32,6 +42,7 @@ private:
     int m_filas = 0;
     int m_fila = -1;
     int m_afectadas = -1;
+    int m_escrituras = 0;
 };
 
 class TuberiaPg {

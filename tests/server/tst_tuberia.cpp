@@ -7,12 +7,18 @@
 // An import whose customer key fails to be stored once after the voucher was dated, answered
 // Retry, keeps the date it reports: going back to the record's mark undid it, and the whole
 // record runs again (through libpq and through psqlODBC).
+// The import through libpq tries each file's records ahead as one batch (writes queued in
+// the pipeline, a customer read again after its key was stored read again in its place):
+// with a key write failing at the batch's first, a middle and its last new customer, answered
+// Retry, Ignore or Abort, and with no failure, it shows the same boxes, sends the same
+// statements and leaves the same dates, keys, output and files as one statement at a time.
 #include "ComandosLote.h"
 #include "DefClientePalm.h"
 #include "Connection.h"
 #include "Prompts.h"
 #include "ServidorPrueba.h"
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,6 +37,7 @@ struct Corrida {
     QStringList sentencias;  // the trace: as sent, in order
     QMap<QString, QByteArray> archivos;
     int anticipadas = 0;
+    int deshechos = 0;  // batches undone and run again
 };
 }  // namespace
 
@@ -44,11 +51,17 @@ private slots:
     void consultarIgual();
     void importarReintentaElRegistro_data();
     void importarReintentaElRegistro();
+    void importarPorLotes_data();
+    void importarPorLotes();
 
 private:
     Corrida generar(bool tuberia, int respuesta);
     Corrida comando(const QStringList& palabras, int respuesta);
     QString columna(const QString& sentencia);
+    QStringList filas(const QString& sentencia);
+    // The import of every folder's results (all delivered, each with a key), from a database
+    // without dates and keys; the output's TESTIGO folders named without their time.
+    Corrida importar(bool tuberia, int respuesta, const QMap<QString, QByteArray>& resultados);
     bool sql(const QString& sentencia);
     ServidorPrueba m_servidor;
     QTemporaryDir m_dir;
@@ -109,9 +122,16 @@ void TstTuberia::initTestCase()
         QStringLiteral("CREATE SEQUENCE ruv_claves"),
         QStringLiteral("CREATE TABLE ruv_falla_cuenta (cuenta text)"),
         QStringLiteral("INSERT INTO ruv_falla_cuenta VALUES ('')"),
-        QStringLiteral("CREATE FUNCTION ruv_clave() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                       "IF NEW.codigo = (SELECT cuenta FROM ruv_falla_cuenta) AND nextval('ruv_claves') = 1 THEN "
-                       "RAISE EXCEPTION 'clave rechazada %', NEW.codigo; END IF; RETURN NEW; END $$"),
+        // Refused throughout the first transaction that stores it (the sequence, which no
+        // rollback undoes, keeps that transaction's number): a batch undone and run again
+        // meets the failure again; Retry, after the commit that precedes every dialog, does not.
+        QStringLiteral("CREATE FUNCTION ruv_clave() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                       "DECLARE s record; BEGIN "
+                       "IF NEW.codigo = (SELECT cuenta FROM ruv_falla_cuenta) THEN "
+                       "SELECT last_value, is_called INTO s FROM ruv_claves; "
+                       "IF NOT s.is_called THEN PERFORM setval('ruv_claves', txid_current()); END IF; "
+                       "IF NOT s.is_called OR s.last_value = txid_current() THEN "
+                       "RAISE EXCEPTION 'clave rechazada %', NEW.codigo; END IF; END IF; RETURN NEW; END $$"),
         QStringLiteral("CREATE TRIGGER ruv_clave BEFORE UPDATE ON MA_CUENTASADIC FOR EACH ROW EXECUTE FUNCTION ruv_clave()"),
     };
     for (const QString& sentencia : preparacion)
@@ -158,6 +178,7 @@ Corrida TstTuberia::comando(const QStringList& palabras, int respuesta)
     Prompts::setResponder([respuesta](const Prompts::Shown& s) { return s.buttons == Vb::AbortRetryIgnore ? respuesta : s.buttons == Vb::YesNo ? Vb::No : Vb::OK; });
     Corrida c;
     const int antes = Connection::anticipadasTomadas();
+    const int deshechos = Connection::lotesDeshechos();
     QFile traza(m_dir.path() + QStringLiteral("/traza"));
     const qint64 desde = traza.size();
     QTextStream out(&c.out), err(&c.err);
@@ -165,6 +186,7 @@ Corrida TstTuberia::comando(const QStringList& palabras, int respuesta)
     out.flush();
     err.flush();
     c.anticipadas = Connection::anticipadasTomadas() - antes;
+    c.deshechos = Connection::lotesDeshechos() - deshechos;
     if (traza.open(QIODevice::ReadOnly) && traza.seek(desde))
         c.sentencias = QString::fromUtf8(traza.readAll()).split(QLatin1Char('\n'));
     for (const Prompts::Shown& s : Prompts::log())
@@ -178,6 +200,44 @@ QString TstTuberia::columna(const QString& sentencia)
 {
     QSqlQuery q(QSqlDatabase::database(QStringLiteral("prueba")));
     return q.exec(sentencia) && q.next() ? q.value(0).toString() : QStringLiteral("(nada)");
+}
+
+QStringList TstTuberia::filas(const QString& sentencia)
+{
+    QStringList todas;
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("prueba")));
+    if (!q.exec(sentencia))
+        return {q.lastError().text()};
+    while (q.next())
+        todas << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+    return todas;
+}
+
+Corrida TstTuberia::importar(bool tuberia, int respuesta, const QMap<QString, QByteArray>& resultados)
+{
+    qputenv("RUVANTO_TUBERIA", tuberia ? "si" : "no");
+    sql(QStringLiteral("UPDATE V_MV_CPTE SET FechaEntrega = NULL"));
+    sql(QStringLiteral("UPDATE MA_CUENTASADIC SET Clave = NULL"));
+    sql(QStringLiteral("ALTER SEQUENCE ruv_claves RESTART"));
+    QDir(m_dir.path() + QStringLiteral("/TESTIGO")).removeRecursively();
+    for (auto it = resultados.begin(); it != resultados.end(); ++it) {
+        QFile f(it.key());
+        if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size())
+            return {};
+    }
+    Corrida c = comando({QStringLiteral("importar")}, respuesta);
+    c.out.replace(QRegularExpression(QStringLiteral("TESTIGO/[0-9]+/[0-9]+-")), QStringLiteral("TESTIGO/*-"));
+    for (auto it = resultados.begin(); it != resultados.end(); ++it) {
+        QFile f(it.key());
+        c.archivos.insert(it.key(), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no está)"));
+    }
+    c.archivos.insert(QStringLiteral("fechas"), filas(QStringLiteral("SELECT Tc || ' ' || IdComprobante, to_char(FechaEntrega, "
+                                                                      "'DD/MM/YYYY HH24:MI') FROM V_MV_CPTE ORDER BY 1"))
+                                                    .join(QLatin1Char('\n'))
+                                                    .toUtf8());
+    c.archivos.insert(QStringLiteral("claves"),
+                      filas(QStringLiteral("SELECT codigo, Clave FROM MA_CUENTASADIC ORDER BY 1")).join(QLatin1Char('\n')).toUtf8());
+    return c;
 }
 
 void TstTuberia::fallaEnLaTuberia_data()
@@ -300,6 +360,92 @@ void TstTuberia::importarReintentaElRegistro()
              QStringLiteral("13/12/2026 10:30"));
     QVERIFY(!columna(QStringLiteral("SELECT Clave FROM MA_CUENTASADIC WHERE codigo = '%1'").arg(cuenta)).isEmpty());
     QVERIFY2(c.out.contains(QStringLiteral(" 1 comprobantes con fecha de entrega")), qPrintable(c.out));
+}
+
+void TstTuberia::importarPorLotes_data()
+{
+    QTest::addColumn<int>("posicion");  // among the first file's new customers; -2: no failure
+    QTest::addColumn<int>("respuesta");
+    const QList<QPair<const char*, int>> posiciones = {{"first customer", 0}, {"a middle customer", 2}, {"last customer", -1}};
+    const QList<QPair<const char*, int>> respuestas = {{"Retry", Vb::Retry}, {"Ignore", Vb::Ignore}, {"Abort", Vb::Abort}};
+    for (const auto& p : posiciones)
+        for (const auto& r : respuestas)
+            QTest::addRow("%s, %s", p.first, r.first) << p.second << r.second;
+    QTest::newRow("no failure") << -2 << int(Vb::Abort);
+}
+
+void TstTuberia::importarPorLotes()
+{
+    QFETCH(int, posicion);
+    QFETCH(int, respuesta);
+    QVERIFY(sql(QStringLiteral("UPDATE ruv_falla SET id = ''")));
+    QVERIFY(sql(QStringLiteral("UPDATE V_MV_CPTE SET FechaEntrega = NULL")));
+    QCOMPARE(generar(true, Vb::Abort).estado, 0);
+    // Every voucher delivered, each record with a key: a customer's first record stores it,
+    // the customer's later records read it back within the same batch.
+    QMap<QString, QByteArray> resultados;
+    QStringList nuevos;  // the first folder's customers, in the order they first come
+    for (const QString& vendedor : {QStringLiteral("vdor1"), QStringLiteral("vdor2")}) {
+        const QString carpeta = m_dir.path() + QStringLiteral("/pg/palm/") + vendedor + QLatin1Char('/');
+        QFile clientes(carpeta + QStringLiteral("CLIENTES.TXT"));
+        QVERIFY(clientes.open(QIODevice::ReadOnly));
+        QByteArray todo;
+        for (QByteArray registro = clientes.read(ClientePalm::Largo); registro.size() == ClientePalm::Largo;
+             registro = clientes.read(ClientePalm::Largo)) {
+            const auto poner = [&](const CampoRegistro& campo, const QByteArray& valor) {
+                registro.replace(campo.offset, campo.ancho, valor.leftJustified(campo.ancho, ' '));
+            };
+            poner(ClientePalm::Estado, "E");
+            poner(ClientePalm::FechaEntrega, "13/12/2026");
+            poner(ClientePalm::HoraEntrega, "10:30");
+            poner(ClientePalm::Clave, "K" + QByteArray::number(todo.size() / ClientePalm::Largo));
+            const QString cuenta = QString::fromLatin1(registro.mid(ClientePalm::Cuenta.offset, ClientePalm::Cuenta.ancho)).trimmed();
+            if (vendedor == QLatin1String("vdor1") && !nuevos.contains(cuenta))
+                nuevos << cuenta;
+            todo += registro;
+        }
+        resultados.insert(carpeta + QStringLiteral("ClientesHH.txt"), todo);
+    }
+    QVERIFY2(nuevos.size() > 3, qPrintable(nuevos.join(QLatin1Char(' '))));
+    // Some customer comes more than once: its later records read it again after its key.
+    QVERIFY(resultados.first().size() / ClientePalm::Largo > nuevos.size());
+    const QString cuenta = posicion == -2 ? QString() : posicion < 0 ? nuevos.last() : nuevos.at(posicion);
+    QVERIFY(sql(QStringLiteral("UPDATE ruv_falla_cuenta SET cuenta = '%1'").arg(cuenta)));
+
+    const Corrida uno = importar(false, respuesta, resultados);
+    const Corrida lote = importar(true, respuesta, resultados);
+    QVERIFY(sql(QStringLiteral("UPDATE ruv_falla_cuenta SET cuenta = ''")));
+
+    const QStringList fallas = uno.cajas.filter(QStringLiteral("clave rechazada ") + cuenta);
+    QCOMPARE(fallas.size(), posicion == -2 ? 0 : 1);
+    QCOMPARE(uno.anticipadas, 0);
+    QVERIFY(lote.anticipadas > 0);
+    // Only the batch that met the failure was undone and run again; the customers read
+    // again after their key were answered from the batch, and that answer held.
+    QCOMPARE(uno.deshechos, 0);
+    QCOMPARE(lote.deshechos, posicion == -2 ? 0 : 1);
+    QCOMPARE(lote.cajas, uno.cajas);
+    QCOMPARE(lote.sentencias, uno.sentencias);
+    QCOMPARE(lote.estado, uno.estado);
+    QCOMPARE(lote.out, uno.out);
+    QCOMPARE(lote.archivos.keys(), uno.archivos.keys());
+    for (const QString& k : uno.archivos.keys())
+        QCOMPARE(QString::fromUtf8(lote.archivos.value(k)).split(QLatin1Char('\n')), QString::fromUtf8(uno.archivos.value(k)).split(QLatin1Char('\n')));
+    // The run did what it says: after Retry, or with no failure, every record's voucher dated
+    // and every customer's key stored.
+    if (respuesta == Vb::Retry || posicion == -2) {
+        qsizetype registros = 0;
+        for (const QByteArray& r : std::as_const(resultados))
+            registros += r.size() / ClientePalm::Largo;
+        const QList<QByteArray> fechas = uno.archivos.value(QStringLiteral("fechas")).split('\n');
+        QCOMPARE(std::count_if(fechas.begin(), fechas.end(), [](const QByteArray& f) { return f.endsWith("13/12/2026 10:30"); }),
+                 registros);
+        const QList<QByteArray> claves = uno.archivos.value(QStringLiteral("claves")).split('\n');
+        for (const QString& c : std::as_const(nuevos))
+            QVERIFY2(std::any_of(claves.begin(), claves.end(),
+                                 [&](const QByteArray& f) { return f.startsWith(c.toUtf8() + "|") && f.size() > c.size() + 1; }),
+                     qPrintable(c));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstTuberia)
