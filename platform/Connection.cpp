@@ -562,7 +562,9 @@ bool Connection::cerrarLote()
 {
     if (!m_lote)
         return false;
-    const bool bien = !m_lote->fallido && enviarDiferidas({kSoltarLote});
+    // The batch's savepoint is not released here: the answers are judged only once they
+    // are all in, and an undone batch must still find it. It goes with the transaction.
+    const bool bien = !m_lote->fallido && enviarDiferidas();
     m_lote.reset();
     m_anticipadas.clear();
     if (!bien) {

@@ -138,10 +138,9 @@ public:
     // holds a row the batch wrote since takes what the batch wrote there, and is queued to
     // be checked (LotePg). A read with no answer kept is sent with the queue before it and
     // with the same text's other readings kept; anything else first sends the queue.
-    // cerrarLote() sends what is queued and releases the savepoint: true when every
-    // statement got the answer assumed for it; otherwise the batch is undone back to its
-    // savepoint, and false: the caller runs it again one statement at a time, where a
-    // failure meets its dialog.
+    // cerrarLote() sends what is queued: true when every statement got the answer assumed
+    // for it; otherwise the batch is undone back to its savepoint, and false: the caller
+    // runs it again one statement at a time, where a failure meets its dialog.
     bool porLotes() const;
     bool abrirLote(const QStringList& lecturas);
     // The open batch; null when none is open.

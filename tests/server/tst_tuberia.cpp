@@ -125,8 +125,12 @@ void TstTuberia::initTestCase()
         // Refused throughout the first transaction that stores it (the sequence, which no
         // rollback undoes, keeps that transaction's number): a batch undone and run again
         // meets the failure again; Retry, after the commit that precedes every dialog, does not.
+        // A customer in ruv_borra_cuenta silently keeps no key: a later record stores it again.
+        QStringLiteral("CREATE TABLE ruv_borra_cuenta (cuenta text)"),
+        QStringLiteral("INSERT INTO ruv_borra_cuenta VALUES ('')"),
         QStringLiteral("CREATE FUNCTION ruv_clave() RETURNS trigger LANGUAGE plpgsql AS $$ "
                        "DECLARE s record; BEGIN "
+                       "IF NEW.codigo = (SELECT cuenta FROM ruv_borra_cuenta) THEN NEW.clave := NULL; END IF; "
                        "IF NEW.codigo = (SELECT cuenta FROM ruv_falla_cuenta) THEN "
                        "SELECT last_value, is_called INTO s FROM ruv_claves; "
                        "IF NOT s.is_called THEN PERFORM setval('ruv_claves', txid_current()); END IF; "
@@ -364,7 +368,9 @@ void TstTuberia::importarReintentaElRegistro()
 
 void TstTuberia::importarPorLotes_data()
 {
-    QTest::addColumn<int>("posicion");  // among the first file's new customers; -2: no failure
+    // Among the first file's new customers; -2: no failure; -3: no failure, but the server
+    // keeps no key for a customer met again (the batch's answer for it proves wrong).
+    QTest::addColumn<int>("posicion");
     QTest::addColumn<int>("respuesta");
     const QList<QPair<const char*, int>> posiciones = {{"first customer", 0}, {"a middle customer", 2}, {"last customer", -1}};
     const QList<QPair<const char*, int>> respuestas = {{"Retry", Vb::Retry}, {"Ignore", Vb::Ignore}, {"Abort", Vb::Abort}};
@@ -372,6 +378,7 @@ void TstTuberia::importarPorLotes_data()
         for (const auto& r : respuestas)
             QTest::addRow("%s, %s", p.first, r.first) << p.second << r.second;
     QTest::newRow("no failure") << -2 << int(Vb::Abort);
+    QTest::newRow("key not kept by the server") << -3 << int(Vb::Abort);
 }
 
 void TstTuberia::importarPorLotes()
@@ -385,6 +392,7 @@ void TstTuberia::importarPorLotes()
     // the customer's later records read it back within the same batch.
     QMap<QString, QByteArray> resultados;
     QStringList nuevos;  // the first folder's customers, in the order they first come
+    QString repetido;    // its first customer met twice
     for (const QString& vendedor : {QStringLiteral("vdor1"), QStringLiteral("vdor2")}) {
         const QString carpeta = m_dir.path() + QStringLiteral("/pg/palm/") + vendedor + QLatin1Char('/');
         QFile clientes(carpeta + QStringLiteral("CLIENTES.TXT"));
@@ -402,28 +410,37 @@ void TstTuberia::importarPorLotes()
             const QString cuenta = QString::fromLatin1(registro.mid(ClientePalm::Cuenta.offset, ClientePalm::Cuenta.ancho)).trimmed();
             if (vendedor == QLatin1String("vdor1") && !nuevos.contains(cuenta))
                 nuevos << cuenta;
+            else if (vendedor == QLatin1String("vdor1") && repetido.isEmpty())
+                repetido = cuenta;
             todo += registro;
         }
         resultados.insert(carpeta + QStringLiteral("ClientesHH.txt"), todo);
     }
     QVERIFY2(nuevos.size() > 3, qPrintable(nuevos.join(QLatin1Char(' '))));
     // Some customer comes more than once: its later records read it again after its key.
-    QVERIFY(resultados.first().size() / ClientePalm::Largo > nuevos.size());
-    const QString cuenta = posicion == -2 ? QString() : posicion < 0 ? nuevos.last() : nuevos.at(posicion);
+    QVERIFY(!repetido.isEmpty());
+    const QString cuenta = posicion < -1 ? QString() : posicion < 0 ? nuevos.last() : nuevos.at(posicion);
     QVERIFY(sql(QStringLiteral("UPDATE ruv_falla_cuenta SET cuenta = '%1'").arg(cuenta)));
+    QVERIFY(sql(QStringLiteral("UPDATE ruv_borra_cuenta SET cuenta = '%1'").arg(posicion == -3 ? repetido : QString())));
 
     const Corrida uno = importar(false, respuesta, resultados);
     const Corrida lote = importar(true, respuesta, resultados);
     QVERIFY(sql(QStringLiteral("UPDATE ruv_falla_cuenta SET cuenta = ''")));
+    QVERIFY(sql(QStringLiteral("UPDATE ruv_borra_cuenta SET cuenta = ''")));
 
     const QStringList fallas = uno.cajas.filter(QStringLiteral("clave rechazada ") + cuenta);
-    QCOMPARE(fallas.size(), posicion == -2 ? 0 : 1);
+    QCOMPARE(fallas.size(), posicion < -1 ? 0 : 1);
     QCOMPARE(uno.anticipadas, 0);
     QVERIFY(lote.anticipadas > 0);
     // Only the batch that met the failure was undone and run again; the customers read
     // again after their key were answered from the batch, and that answer held.
     QCOMPARE(uno.deshechos, 0);
     QCOMPARE(lote.deshechos, posicion == -2 ? 0 : 1);
+    // The customer without a key had its key stored by each of its records.
+    if (posicion == -3)
+        QVERIFY2(uno.sentencias.count(QStringLiteral("UPDATE ma_cuentasadic SET \"clave\" = ? WHERE \"codigo\" = ?"))
+                     > nuevos.size(),
+                 qPrintable(uno.out));
     QCOMPARE(lote.cajas, uno.cajas);
     QCOMPARE(lote.sentencias, uno.sentencias);
     QCOMPARE(lote.estado, uno.estado);
