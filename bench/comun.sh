@@ -84,7 +84,7 @@ bench_medir() {
   local nombre=$1 tiempo=$2
   shift 2
   if ! /usr/bin/time -v -o "$tiempo" "$@" >"$work/$nombre.out" 2>"$work/$nombre.err"; then
-    tail -5 "$work/$nombre.out" "$work/$nombre.err" >&2
+    tail -n 5 "$work/$nombre.out" "$work/$nombre.err" >&2
     echo "$nombre failed: $*" >&2
     exit 1
   fi

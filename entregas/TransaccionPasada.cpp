@@ -77,7 +77,10 @@ bool TransaccionPasada::deshecha()
 
 void TransaccionPasada::marcar()
 {
-    if (!m_abierta || m_conexion->engine() == Engine::SQLite)
+    // Inside a batch tried ahead the batch's savepoint stands for every record's: a failure
+    // undoes the batch, which runs again record by record, with the marks. Each mark that
+    // writes would hold a lock of the server until the transaction ends.
+    if (!m_abierta || m_conexion->engine() == Engine::SQLite || m_conexion->enLote())
         return;
     m_conexion->savepoint(kMarca);
     m_marcada = true;

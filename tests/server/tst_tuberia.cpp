@@ -11,7 +11,8 @@
 // the pipeline, a customer read again after its key was stored read again in its place):
 // with a key write failing at the batch's first, a middle and its last new customer, answered
 // Retry, Ignore or Abort, and with no failure, it shows the same boxes, sends the same
-// statements and leaves the same dates, keys, output and files as one statement at a time.
+// statements (a batch that stands without the records' savepoints) and leaves the same
+// dates, keys, output and files as one statement at a time.
 #include "ComandosLote.h"
 #include "DefClientePalm.h"
 #include "Connection.h"
@@ -442,7 +443,16 @@ void TstTuberia::importarPorLotes()
                      > nuevos.size(),
                  qPrintable(uno.out));
     QCOMPARE(lote.cajas, uno.cajas);
-    QCOMPARE(lote.sentencias, uno.sentencias);
+    // The same statements but the records' savepoints, which a batch that stands does without.
+    const QString marca = QStringLiteral("SAVEPOINT ruvanto_registro");
+    QVERIFY(uno.sentencias.contains(marca));
+    QStringList sinMarcas = uno.sentencias;
+    sinMarcas.removeAll(marca);
+    if (posicion == -2)
+        QVERIFY(!lote.sentencias.contains(marca));
+    QStringList loteSinMarcas = lote.sentencias;
+    loteSinMarcas.removeAll(marca);
+    QCOMPARE(loteSinMarcas, sinMarcas);
     QCOMPARE(lote.estado, uno.estado);
     QCOMPARE(lote.out, uno.out);
     QCOMPARE(lote.archivos.keys(), uno.archivos.keys());
