@@ -76,7 +76,8 @@ bool esEntregado(const Def_ClientePalm& r)
 }
 
 // Records tried ahead at a time through libpq's pipeline: two waits for the server each.
-constexpr qint64 kLote = 200;
+// A day's results file of a seller fits in one; a batch that fails runs again whole.
+constexpr qint64 kLote = 500;
 
 // A record as the handheld leaves it: a state it writes and the line end in its place.
 // Only a file shorter than one record is judged by its state alone: in a longer one some
