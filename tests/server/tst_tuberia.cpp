@@ -10,7 +10,8 @@
 // The import through libpq tries each file's records ahead as one batch (writes queued in
 // the pipeline, a customer read again after its key was stored read again in its place):
 // with a key write failing at the batch's first, a middle and its last new customer, answered
-// Retry, Ignore or Abort, and with no failure, it shows the same boxes, sends the same
+// Retry, Ignore or Abort, with no failure, with a customer's key the server silently drops and
+// with a voucher's date that touches no row, it shows the same boxes, sends the same
 // statements (a batch that stands without the records' savepoints) and leaves the same
 // dates, keys, output and files as one statement at a time.
 #include "ComandosLote.h"
@@ -138,6 +139,13 @@ void TstTuberia::initTestCase()
                        "IF NOT s.is_called OR s.last_value = txid_current() THEN "
                        "RAISE EXCEPTION 'clave rechazada %', NEW.codigo; END IF; END IF; RETURN NEW; END $$"),
         QStringLiteral("CREATE TRIGGER ruv_clave BEFORE UPDATE ON MA_CUENTASADIC FOR EACH ROW EXECUTE FUNCTION ruv_clave()"),
+        // The voucher named in ruv_salta ("TC NUMBER") is never updated: its write touches no row.
+        QStringLiteral("CREATE TABLE ruv_salta (id text)"),
+        QStringLiteral("INSERT INTO ruv_salta VALUES ('')"),
+        QStringLiteral("CREATE FUNCTION ruv_salta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "IF NEW.tc || ' ' || NEW.idcomprobante = (SELECT id FROM ruv_salta) THEN RETURN NULL; END IF; "
+                       "RETURN NEW; END $$"),
+        QStringLiteral("CREATE TRIGGER ruv_salta BEFORE UPDATE ON V_MV_CPTE FOR EACH ROW EXECUTE FUNCTION ruv_salta()"),
     };
     for (const QString& sentencia : preparacion)
         QVERIFY2(sql(sentencia), qPrintable(sentencia));
@@ -370,7 +378,8 @@ void TstTuberia::importarReintentaElRegistro()
 void TstTuberia::importarPorLotes_data()
 {
     // Among the first file's new customers; -2: no failure; -3: no failure, but the server
-    // keeps no key for a customer met again (the batch's answer for it proves wrong).
+    // keeps no key for a customer met again (the batch's answer for it proves wrong); -4: the
+    // date of the first file's middle voucher touches no row (the write's count proves wrong).
     QTest::addColumn<int>("posicion");
     QTest::addColumn<int>("respuesta");
     const QList<QPair<const char*, int>> posiciones = {{"first customer", 0}, {"a middle customer", 2}, {"last customer", -1}};
@@ -380,6 +389,7 @@ void TstTuberia::importarPorLotes_data()
             QTest::addRow("%s, %s", p.first, r.first) << p.second << r.second;
     QTest::newRow("no failure") << -2 << int(Vb::Abort);
     QTest::newRow("key not kept by the server") << -3 << int(Vb::Abort);
+    QTest::newRow("a date that touches no row, Ignore") << -4 << int(Vb::Ignore);
 }
 
 void TstTuberia::importarPorLotes()
@@ -394,6 +404,7 @@ void TstTuberia::importarPorLotes()
     QMap<QString, QByteArray> resultados;
     QStringList nuevos;  // the first folder's customers, in the order they first come
     QString repetido;    // its first customer met twice
+    QStringList comprobantes;  // the first folder's vouchers, "TC NUMBER"
     for (const QString& vendedor : {QStringLiteral("vdor1"), QStringLiteral("vdor2")}) {
         const QString carpeta = m_dir.path() + QStringLiteral("/pg/palm/") + vendedor + QLatin1Char('/');
         QFile clientes(carpeta + QStringLiteral("CLIENTES.TXT"));
@@ -413,6 +424,11 @@ void TstTuberia::importarPorLotes()
                 nuevos << cuenta;
             else if (vendedor == QLatin1String("vdor1") && repetido.isEmpty())
                 repetido = cuenta;
+            if (vendedor == QLatin1String("vdor1"))
+                comprobantes << QString::fromLatin1(registro.mid(ClientePalm::Tc.offset, ClientePalm::Tc.ancho)).trimmed()
+                        + QLatin1Char(' ')
+                        + QString::fromLatin1(registro.mid(ClientePalm::IdComprobante.offset, ClientePalm::IdComprobante.ancho))
+                              .trimmed();
             todo += registro;
         }
         resultados.insert(carpeta + QStringLiteral("ClientesHH.txt"), todo);
@@ -423,14 +439,18 @@ void TstTuberia::importarPorLotes()
     const QString cuenta = posicion < -1 ? QString() : posicion < 0 ? nuevos.last() : nuevos.at(posicion);
     QVERIFY(sql(QStringLiteral("UPDATE ruv_falla_cuenta SET cuenta = '%1'").arg(cuenta)));
     QVERIFY(sql(QStringLiteral("UPDATE ruv_borra_cuenta SET cuenta = '%1'").arg(posicion == -3 ? repetido : QString())));
+    QVERIFY(sql(QStringLiteral("UPDATE ruv_salta SET id = '%1'")
+                    .arg(posicion == -4 ? comprobantes.at(comprobantes.size() / 2) : QString())));
 
     const Corrida uno = importar(false, respuesta, resultados);
     const Corrida lote = importar(true, respuesta, resultados);
     QVERIFY(sql(QStringLiteral("UPDATE ruv_falla_cuenta SET cuenta = ''")));
     QVERIFY(sql(QStringLiteral("UPDATE ruv_borra_cuenta SET cuenta = ''")));
+    QVERIFY(sql(QStringLiteral("UPDATE ruv_salta SET id = ''")));
 
     const QStringList fallas = uno.cajas.filter(QStringLiteral("clave rechazada ") + cuenta);
     QCOMPARE(fallas.size(), posicion < -1 ? 0 : 1);
+    QCOMPARE(uno.cajas.filter(QStringLiteral("No se encuentra la fila para actualizarla")).size(), posicion == -4 ? 1 : 0);
     QCOMPARE(uno.anticipadas, 0);
     QVERIFY(lote.anticipadas > 0);
     // Only the batch that met the failure was undone and run again; the customers read
