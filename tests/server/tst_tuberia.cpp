@@ -8,7 +8,8 @@
 // Retry, keeps the date it reports: going back to the record's mark undid it, and the whole
 // record runs again (through libpq and through psqlODBC).
 // The import through libpq tries each file's records ahead as one batch (writes queued in
-// the pipeline, a customer read again after its key was stored read again in its place):
+// the pipeline; a customer read again after its key was stored answered from the batch and
+// checked when the batch is sent):
 // with a key write failing at the batch's first, a middle and its last new customer, answered
 // Retry, Ignore or Abort, with no failure, with a customer's key the server silently drops and
 // with a voucher's date that touches no row, it shows the same boxes, sends the same
