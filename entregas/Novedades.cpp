@@ -189,7 +189,6 @@ bool Novedades::intentarLote(FixedRecordFile& resultados, qint64 desde, qint64 h
     // Every read the batch will make goes ahead, after the batch's savepoint.
     QStringList lecturas;
     try {
-        Tentativa tentativa;
         for (qint64 k = desde; k <= hasta; ++k) {
             const Def_ClientePalm r = Def_ClientePalm::desde(resultados.read(k));
             if (!esEntregado(r))

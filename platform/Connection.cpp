@@ -468,9 +468,7 @@ bool Connection::abrirLote(const QStringList& lecturas)
         return false;
     for (qsizetype i = 0; i < enviadas.size(); ++i) {
         if (!respuestas[static_cast<size_t>(i) + 1].ok()) {
-            // The failed read is made again in its place, without the batch.
-            std::vector<RespuestaPg> vuelta;
-            TuberiaPg(conexionPg()).enviar({kVolverLote, kSoltarLote}, vuelta);
+            deshacerLote();  // the failed read is made again in its place, without the batch
             return false;
         }
     }
@@ -498,6 +496,7 @@ QString Connection::filaClave(const QString& tabla, const QList<QVariant>& clave
 
 bool Connection::enviarDiferidas(const std::vector<QByteArray>& despues, std::vector<RespuestaPg>* respuestasDespues)
 {
+    Q_ASSERT(despues.empty() || respuestasDespues);
     const std::vector<LotePg::Diferida> cola = m_lote->tomar();
     std::vector<QByteArray> textos;
     textos.reserve(cola.size() + despues.size());
@@ -513,15 +512,9 @@ bool Connection::enviarDiferidas(const std::vector<QByteArray>& despues, std::ve
         if (!cola[i].cumplida(respuestas[i]))
             return false;
     }
-    if (respuestasDespues) {
+    if (respuestasDespues)
         respuestasDespues->assign(std::make_move_iterator(respuestas.begin() + static_cast<std::ptrdiff_t>(cola.size())),
                                   std::make_move_iterator(respuestas.end()));
-        return true;
-    }
-    for (size_t i = cola.size(); i < respuestas.size(); ++i) {
-        if (!respuestas[i].ok())
-            return false;
-    }
     return true;
 }
 
@@ -536,12 +529,12 @@ RespuestaPg Connection::releer(const QString& enviada)
 {
     // The readings of the same text still kept were read before the write that made this
     // one stale: they go again with it, after the queued writes.
-    std::deque<RespuestaPg> viejas;
+    size_t guardadas = 0;
     if (const auto kept = m_anticipadas.find(enviada); kept != m_anticipadas.end()) {
-        viejas.swap(kept->second);
+        guardadas = kept->second.size();
         m_anticipadas.erase(kept);
     }
-    const std::vector<QByteArray> lecturas(viejas.size() + 1, enviada.toUtf8());
+    const std::vector<QByteArray> lecturas(guardadas + 1, enviada.toUtf8());
     std::vector<RespuestaPg> respuestas;
     if (!enviarDiferidas(lecturas, &respuestas))
         throw loteFallido();
@@ -569,10 +562,16 @@ bool Connection::cerrarLote()
     m_anticipadas.clear();
     if (!bien) {
         g_deshechos.fetchAndAddRelaxed(1);
-        std::vector<RespuestaPg> vuelta;
-        TuberiaPg(conexionPg()).enviar({kVolverLote, kSoltarLote}, vuelta);
+        deshacerLote();
     }
     return bien;
+}
+
+void Connection::deshacerLote()
+{
+    // A connection lost on the way is met again by the first statement run after this.
+    std::vector<RespuestaPg> vuelta;
+    TuberiaPg(conexionPg()).enviar({kVolverLote, kSoltarLote}, vuelta);
 }
 
 void Connection::anticipar(const QStringList& sentencias)

@@ -177,11 +177,12 @@ private:
     void requireOpen(const QString& source) const;
     void applySessionSettings();
     void run(const QString& statement);
-    // Sends the statements queued in the batch, then the given ones, in one pipeline; false
-    // when one failed or touched other than its assumed rows. The queue is emptied.
-    // With respuestasDespues the answers of the given statements are handed back unchecked.
+    // Sends the statements queued in the batch, then the given ones (whose answers are handed
+    // back unchecked in respuestasDespues), in one pipeline; false when a queued one did not get
+    // the answer assumed for it. The queue is emptied.
     bool enviarDiferidas(const std::vector<QByteArray>& despues = {}, std::vector<RespuestaPg>* respuestasDespues = nullptr);
     void vaciarLote();
+    void deshacerLote();  // back to the batch's savepoint, which is let go
     // A read inside a batch that takes no answer kept (see above).
     RespuestaPg releer(const QString& enviada);
     // Marks the batch failed; the error to throw (the attempt ends, and is run again).
